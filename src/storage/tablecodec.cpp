@@ -2,11 +2,12 @@
 
 #include "sqlstmt.h"
 
-#include <QCborStreamWriter>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 
 namespace TableCodec {
 
@@ -14,44 +15,127 @@ namespace {
 
 const QString FormatName = QStringLiteral("orlipane-table");
 
-void writeKey(QCborStreamWriter &writer, const char *key)
+// A CBOR writer straight into a byte array. QCborStreamWriter goes through a
+// QIODevice call per value, and QByteArray::append per byte is not much
+// cheaper: the writer keeps its own cursor and grows the array in steps.
+class CborWriter
 {
-    writer.append(QLatin1StringView(key));
-}
+public:
+    explicit CborWriter(QByteArray *out)
+        : m_out(out)
+    {
+        m_out->resize(1 << 16);
+        m_data = m_out->data();
+    }
+    ~CborWriter() { m_out->resize(m_size); }
 
-void writeLayout(QCborStreamWriter &writer, const TableLayout &layout)
+    void integer(qint64 value)
+    {
+        if (value >= 0)
+            head(0, quint64(value));
+        else
+            head(1, ~quint64(value)); // -1 - value
+    }
+    void boolean(bool value) { byte(value ? 0xf5 : 0xf4); }
+    void null() { byte(0xf6); }
+    void real(double value)
+    {
+        quint64 bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        byte(0xfb);
+        bigEndian(bits, 8);
+    }
+    void text(const char *utf8, qsizetype size)
+    {
+        head(3, quint64(size));
+        reserve(size);
+        std::memcpy(m_data + m_size, utf8, size_t(size));
+        m_size += size;
+    }
+    void text(const QString &value)
+    {
+        const QByteArray utf8 = value.toUtf8();
+        text(utf8.constData(), utf8.size());
+    }
+    void text(const char *latin1) { text(latin1, qsizetype(std::strlen(latin1))); }
+    void array(quint64 count) { head(4, count); }
+    void map(quint64 count) { head(5, count); }
+    void openArray() { byte(0x9f); }
+    void close() { byte(0xff); }
+
+private:
+    void reserve(qsizetype more)
+    {
+        if (m_size + more <= m_out->size())
+            return;
+        m_out->resize(std::max(m_out->size() * 2, m_size + more));
+        m_data = m_out->data();
+    }
+    void byte(unsigned value)
+    {
+        reserve(1);
+        m_data[m_size++] = char(value);
+    }
+    void head(unsigned major, quint64 value)
+    {
+        const unsigned type = major << 5;
+        if (value < 24) {
+            byte(type | unsigned(value));
+        } else if (value <= 0xff) {
+            byte(type | 24);
+            bigEndian(value, 1);
+        } else if (value <= 0xffff) {
+            byte(type | 25);
+            bigEndian(value, 2);
+        } else if (value <= 0xffffffffULL) {
+            byte(type | 26);
+            bigEndian(value, 4);
+        } else {
+            byte(type | 27);
+            bigEndian(value, 8);
+        }
+    }
+    void bigEndian(quint64 value, int bytes)
+    {
+        reserve(bytes);
+        for (int i = bytes - 1; i >= 0; --i, value >>= 8)
+            m_data[m_size + i] = char(value & 0xff);
+        m_size += bytes;
+    }
+
+    QByteArray *m_out;
+    char *m_data = nullptr;
+    qsizetype m_size = 0;
+};
+
+void writeLayout(CborWriter &writer, const TableLayout &layout)
 {
-    writeKey(writer, "format");
-    writer.append(FormatName);
-    writeKey(writer, "version");
-    writer.append(Version);
-    writeKey(writer, "fields");
-    writer.startArray(quint64(layout.fields.size()));
+    writer.text("format");
+    writer.text(FormatName);
+    writer.text("version");
+    writer.integer(Version);
+    writer.text("fields");
+    writer.array(quint64(layout.fields.size()));
     for (const FieldDef &field : layout.fields) {
-        writer.startArray(4);
-        writer.append(field.name);
-        writer.append(Fields::typeName(field.type));
-        writer.append(field.size);
-        writer.append(field.plain);
-        writer.endArray();
+        writer.array(4);
+        writer.text(field.name);
+        writer.text(Fields::typeName(field.type));
+        writer.integer(field.size);
+        writer.boolean(field.plain);
     }
-    writer.endArray();
-    writeKey(writer, "indexes");
-    writer.startArray(quint64(layout.indexes.size()));
+    writer.text("indexes");
+    writer.array(quint64(layout.indexes.size()));
     for (const IndexDef &index : layout.indexes) {
-        writer.startArray(4);
-        writer.append(index.name);
-        writer.startArray(quint64(index.fields.size()));
+        writer.array(4);
+        writer.text(index.name);
+        writer.array(quint64(index.fields.size()));
         for (const QString &field : index.fields)
-            writer.append(field);
-        writer.endArray();
-        writer.append(index.primary);
-        writer.append(index.unique);
-        writer.endArray();
+            writer.text(field);
+        writer.boolean(index.primary);
+        writer.boolean(index.unique);
     }
-    writer.endArray();
-    writeKey(writer, "autoinc");
-    writer.append(layout.autoIncSeq);
+    writer.text("autoinc");
+    writer.integer(layout.autoIncSeq);
 }
 
 } // namespace
@@ -69,48 +153,48 @@ bool encode(sqlite3 *db, const QString &sqlTable, const TableLayout &layout, QBy
         return false;
     }
     out->clear();
-    QCborStreamWriter writer(out);
-    writer.startMap(6);
+    std::optional<CborWriter> scoped(std::in_place, out);
+    CborWriter &writer = *scoped;
+    writer.map(6);
     writeLayout(writer, layout);
-    writeKey(writer, "rows");
-    writer.startArray();
+    writer.text("rows");
+    writer.openArray();
     const int count = int(layout.fields.size());
     sqlite3_stmt *stmt = select.get();
     while (select.next()) {
-        writer.startArray(quint64(count));
+        writer.array(quint64(count));
         for (int i = 0; i < count; ++i) {
             switch (sqlite3_column_type(stmt, i)) {
             case SQLITE_NULL:
-                writer.appendNull();
+                writer.null();
                 break;
             case SQLITE_INTEGER:
                 if (layout.fields[i].type == FieldType::Boolean)
-                    writer.append(sqlite3_column_int64(stmt, i) != 0);
+                    writer.boolean(sqlite3_column_int64(stmt, i) != 0);
                 else
-                    writer.append(qint64(sqlite3_column_int64(stmt, i)));
+                    writer.integer(sqlite3_column_int64(stmt, i));
                 break;
             case SQLITE_FLOAT:
-                writer.append(sqlite3_column_double(stmt, i));
+                writer.real(sqlite3_column_double(stmt, i));
                 break;
             default: {
                 const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
-                writer.appendTextString(text, sqlite3_column_bytes(stmt, i));
+                writer.text(text, sqlite3_column_bytes(stmt, i));
             }
             }
         }
-        writer.endArray();
     }
     if (!select.error().isEmpty()) {
         *error = select.error();
         return false;
     }
-    writer.endArray();
-    writer.endMap();
+    writer.close();
+    scoped.reset(); // trims the array to what was written
     return true;
 }
 
-Reader::Reader(const QByteArray &bytes)
-    : m_reader(bytes)
+Reader::Reader(QIODevice *device)
+    : m_reader(device)
 {
 }
 
@@ -275,19 +359,22 @@ bool Reader::bindValue(SqlStmt &insert, int parameter)
         return m_reader.next();
     case QCborStreamReader::TextString: {
         // Text is copied as the UTF-8 it is stored in, without a round trip through UTF-16.
-        m_chunk.clear();
+        // Each parameter has its own buffer, alive until the row is inserted, so
+        // SQLite can use the text without copying it again.
+        QByteArray &text = m_texts[parameter]; // slot 0 takes the skipped ones
+        text.truncate(0);
         QCborStreamReader::StringResult<qsizetype> chunk;
         do {
             const qsizetype size = std::max<qsizetype>(m_reader.currentStringChunkSize(), 0);
-            const qsizetype at = m_chunk.size();
-            m_chunk.resize(at + size);
-            chunk = m_reader.readStringChunk(m_chunk.data() + at, size);
+            const qsizetype at = text.size();
+            text.resize(at + size);
+            chunk = m_reader.readStringChunk(text.data() + at, size);
             if (chunk.status == QCborStreamReader::Error)
                 return fail(QStringLiteral("broken text"));
-            m_chunk.truncate(at + (chunk.status == QCborStreamReader::Ok ? chunk.data : 0));
+            text.truncate(at + (chunk.status == QCborStreamReader::Ok ? chunk.data : 0));
         } while (chunk.status == QCborStreamReader::Ok);
         if (parameter > 0)
-            sqlite3_bind_text(stmt, parameter, m_chunk.constData(), int(m_chunk.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, parameter, text.constData(), int(text.size()), SQLITE_STATIC);
         return true;
     }
     default:
@@ -302,6 +389,11 @@ bool Reader::readRows(SqlStmt &insert, const QList<int> &map, qint64 *rowCount)
     *rowCount = 0;
     if (!m_atRows)
         return fail(QStringLiteral("layout not read"));
+    int highest = -1;
+    for (const int column : map)
+        highest = std::max(highest, column);
+    m_texts.resize(highest + 2); // parameters 1..highest + 1, and slot 0
+
     while (m_reader.hasNext()) {
         if (!m_reader.isArray() || !m_reader.enterContainer())
             return fail(QStringLiteral("row expected"));

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+class QIODevice;
+
 struct sqlite3;
 class SqlStmt;
 
@@ -35,7 +37,7 @@ inline constexpr int Version = 1;
 class Reader
 {
 public:
-    explicit Reader(const QByteArray &bytes);
+    explicit Reader(QIODevice *device);
 
     [[nodiscard]] bool readLayout(TableLayout *layout);
     // Binds packet column i to parameter map[i] + 1 (skipped when map[i] < 0) and
@@ -53,7 +55,7 @@ private:
     bool bindValue(SqlStmt &insert, int parameter);
 
     QCborStreamReader m_reader;
-    QByteArray m_chunk;
+    QList<QByteArray> m_texts; // per statement parameter
     QString m_error;
     bool m_atRows = false;
 };

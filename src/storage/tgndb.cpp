@@ -87,6 +87,13 @@ StoreError TGnDb::readEntry(const QString &entry, QByteArray *data) const
     });
 }
 
+StoreError TGnDb::readEntry(const QString &entry, const ZipArchive::EntryConsumer &consume) const
+{
+    return run(entry, [&](const QString &path, const QString &secret) {
+        return ZipArchive::readEntry(path, entry, secret, consume);
+    });
+}
+
 StoreError TGnDb::writeEntry(const QString &entry, const QByteArray &data) const
 {
     return run(entry, [&](const QString &path, const QString &secret) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storeerror.h"
+#include "ziparchive.h"
 
 #include <QMutex>
 #include <QObject>
@@ -28,6 +29,9 @@ public:
 
     // The whole entry; an empty array and no error when the file or entry is missing.
     [[nodiscard]] StoreError readEntry(const QString &entry, QByteArray *data) const;
+    // The entry as a stream (see ZipArchive::readEntry); `consume` is not called
+    // when the file or entry is missing, and may be called again on a retry.
+    [[nodiscard]] StoreError readEntry(const QString &entry, const ZipArchive::EntryConsumer &consume) const;
     // Adds or replaces one entry; the archive is created when missing.
     [[nodiscard]] StoreError writeEntry(const QString &entry, const QByteArray &data) const;
     [[nodiscard]] StoreError removeEntry(const QString &entry) const;

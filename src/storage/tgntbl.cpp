@@ -3,6 +3,8 @@
 #include "tablecodec.h"
 #include "tgndb.h"
 
+#include <QIODevice>
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -147,26 +149,32 @@ bool TGnTbl::load()
 {
     if (!m_database)
         return true;
-    QByteArray bytes;
-    const StoreError error = m_database->readEntry(m_fileName, &bytes);
+    // Rows read before the entry's checks at its end are only kept when they pass.
+    (void)sqlExec(m_db, QStringLiteral("BEGIN"));
+    const StoreError error = m_database->readEntry(
+        m_fileName, [this](QIODevice *entry, QString *why) { return loadRows(entry, why); });
     if (error.isError()) {
+        (void)sqlExec(m_db, QStringLiteral("ROLLBACK"));
         reportArchiveError(error);
         return false;
     }
-    if (bytes.isEmpty() || loadRows(bytes))
-        return true;
-    reportArchiveError(StoreError{StoreError::BadPacket, objectName(), m_database->archivePath(),
-                                  lastError().detail});
-    return false;
+    if (QString failure = sqlExec(m_db, QStringLiteral("COMMIT")); !failure.isEmpty())
+        return setError(StoreError::Sql, failure);
+    return true;
 }
 
-bool TGnTbl::loadRows(const QByteArray &bytes)
+bool TGnTbl::loadRows(QIODevice *entry, QString *why)
 {
-    TableCodec::Reader reader(bytes);
+    // A retry starts again from an empty table.
+    (void)sqlExec(m_db, QStringLiteral("DELETE FROM %1").arg(sqlName()));
+    if (entry->bytesAvailable() == 0)
+        return true; // an empty entry is an empty table
+    TableCodec::Reader reader(entry);
     TableLayout stored;
-    if (!reader.readLayout(&stored))
-        return setError(StoreError::BadPacket, reader.error());
-
+    if (!reader.readLayout(&stored)) {
+        *why = reader.error();
+        return false;
+    }
     QList<FieldDef> fields = m_storedStructureWins ? stored.fields : m_declared;
     if (!m_storedStructureWins) {
         for (const FieldDef &field : std::as_const(stored.fields)) {
@@ -174,27 +182,25 @@ bool TGnTbl::loadRows(const QByteArray &bytes)
                 fields << field; // keep what a newer or older layout stored
         }
     }
-    if (fields.isEmpty())
-        return setError(StoreError::NoFields);
-    if (fields != m_fields && !createStorage(fields))
+    if (fields.isEmpty()) {
+        *why = QStringLiteral("no fields");
         return false;
-
+    }
+    if (fields != m_fields && !createStorage(fields)) {
+        *why = lastError().detail;
+        return false;
+    }
     QList<int> map;
     for (const FieldDef &field : std::as_const(stored.fields))
         map << indexOfName(fields, field.name);
     SqlStmt insert(m_db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                              .arg(sqlName(), columnList(fields), placeholders(fields.size())));
-    if (!insert.isValid())
-        return setError(StoreError::Sql, insert.error());
-
-    (void)sqlExec(m_db, QStringLiteral("BEGIN"));
     qint64 rows = 0;
-    if (!reader.readRows(insert, map, &rows)) {
-        (void)sqlExec(m_db, QStringLiteral("ROLLBACK"));
-        return setError(StoreError::BadPacket, reader.error());
+    if (!insert.isValid() || !reader.readRows(insert, map, &rows)) {
+        *why = insert.isValid() ? reader.error() : insert.error();
+        return false;
     }
-    const int autoInc = autoIncColumn();
-    if (autoInc >= 0 && stored.autoIncSeq > 0) {
+    if (autoIncColumn() >= 0 && stored.autoIncSeq > 0) {
         SqlStmt sequence(m_db, QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"));
         sequence.bindAll({stored.autoIncSeq, objectName()});
         if (sequence.exec() && sqlite3_changes(m_db) == 0) {
@@ -203,8 +209,6 @@ bool TGnTbl::loadRows(const QByteArray &bytes)
             (void)first.exec();
         }
     }
-    if (QString error = sqlExec(m_db, QStringLiteral("COMMIT")); !error.isEmpty())
-        return setError(StoreError::Sql, error);
     return true;
 }
 

@@ -132,7 +132,7 @@ private:
     bool createStorage(const QList<FieldDef> &fields);
     void dropStorage();
     bool load();
-    bool loadRows(const QByteArray &bytes);
+    bool loadRows(QIODevice *entry, QString *why);
     void reportArchiveError(const StoreError &error);
     qint64 autoIncSequence() const;
     int autoIncColumn() const;

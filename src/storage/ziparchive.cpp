@@ -2,12 +2,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 
 #include <zip.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 
@@ -141,11 +143,80 @@ Result closeArchive(ArchivePtr archive, const QString &path)
     return {};
 }
 
+
+// One entry as a sequential device, read straight from the archive.
+class EntryDevice : public QIODevice
+{
+public:
+    EntryDevice(zip_file_t *file, zip_uint64_t size, bool encrypted)
+        : m_file(file)
+        , m_size(size)
+        , m_encrypted(encrypted)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return qint64(m_size - m_done) + QIODevice::bytesAvailable(); }
+
+    // Reads what is left and once past the end, where the checks take place.
+    Result finish()
+    {
+        char sink[1 << 14];
+        while (m_result.ok() && m_done < m_size) {
+            if (readData(sink, sizeof sink) < 0)
+                break;
+        }
+        if (m_result.ok()) {
+            const zip_int64_t n = zip_fread(m_file, sink, 1);
+            if (n < 0)
+                fail();
+            else if (n > 0)
+                m_result = ZipArchive::fail(Status::Damaged, QStringLiteral("entry longer than its recorded size"));
+        }
+        return m_result;
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (!m_result.ok())
+            return -1;
+        if (m_done >= m_size || maxSize <= 0)
+            return 0;
+        const zip_int64_t n = zip_fread(m_file, data, std::min<zip_uint64_t>(zip_uint64_t(maxSize), m_size - m_done));
+        if (n < 0) {
+            fail();
+            return -1;
+        }
+        if (n == 0) {
+            m_result = ZipArchive::fail(Status::Damaged, QStringLiteral("entry shorter than its recorded size"));
+            return -1;
+        }
+        m_done += zip_uint64_t(n);
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    void fail()
+    {
+        zip_error_t *error = zip_file_get_error(m_file);
+        m_result = ZipArchive::fail(statusOfEntryError(zip_error_code_zip(error), m_encrypted), errorText(error));
+    }
+
+    zip_file_t *m_file;
+    zip_uint64_t m_size;
+    zip_uint64_t m_done = 0;
+    bool m_encrypted;
+    Result m_result;
+};
+
 } // namespace
 
-Result readEntry(const QString &path, const QString &entry, const QString &password, QByteArray *data)
+Result readEntry(const QString &path, const QString &entry, const QString &password,
+                 const EntryConsumer &consume)
 {
-    data->clear();
     if (!QFileInfo::exists(path))
         return fail(Status::Missing, QString());
     ArchivePtr archive;
@@ -166,31 +237,23 @@ Result readEntry(const QString &path, const QString &entry, const QString &passw
         const int code = zip_error_code_zip(zip_get_error(archive.get()));
         return fail(statusOfEntryError(code, encrypted), errorText(zip_get_error(archive.get())));
     }
-    // Read until the library reports the end: only then are CRC and MAC checked.
-    data->resize(qsizetype(st.size));
-    zip_uint64_t done = 0;
-    Result result;
-    for (;;) {
-        char spare[1];
-        char *target = done < st.size ? data->data() + done : spare;
-        const zip_uint64_t room = done < st.size ? st.size - done : 1;
-        const zip_int64_t n = zip_fread(file, target, room);
-        if (n < 0) {
-            result = fail(statusOfEntryError(zip_error_code_zip(zip_file_get_error(file)), encrypted),
-                          errorText(zip_file_get_error(file)));
-            break;
-        }
-        if (n == 0)
-            break;
-        if (done >= st.size) {
-            result = fail(Status::Damaged, QStringLiteral("entry longer than its recorded size"));
-            break;
-        }
-        done += zip_uint64_t(n);
-    }
+    EntryDevice device(file, st.size, encrypted);
+    QString why;
+    const bool accepted = consume(&device, &why);
+    Result result = device.finish();
     zip_fclose(file);
-    if (result.ok() && done != st.size)
-        result = fail(Status::Damaged, QStringLiteral("entry shorter than its recorded size"));
+    if (result.ok() && !accepted)
+        result = fail(Status::Refused, why);
+    return result;
+}
+
+Result readEntry(const QString &path, const QString &entry, const QString &password, QByteArray *data)
+{
+    data->clear();
+    const Result result = readEntry(path, entry, password, [data](QIODevice *device, QString *) {
+        *data = device->readAll();
+        return true;
+    });
     if (!result.ok())
         data->clear();
     return result;
@@ -271,6 +334,8 @@ StoreError::Kind errorKind(Status status)
         return StoreError::Damaged;
     case Status::Io:
         return StoreError::Io;
+    case Status::Refused:
+        return StoreError::BadPacket;
     }
     return StoreError::Io;
 }

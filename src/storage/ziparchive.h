@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QIODevice;
+
 // One operation on a zip archive file, opened and closed again inside the call.
 // Entry names are matched without regard to the case of ASCII letters. Entries
 // are written deflated at level 1 and encrypted with AES-256 when a password is
@@ -14,7 +18,14 @@
 // archive lock.
 namespace ZipArchive {
 
-enum class Status { Ok, Missing, WrongPassword, Damaged, Io };
+enum class Status {
+    Ok,
+    Missing,       // no such file or entry
+    WrongPassword,
+    Damaged,
+    Io,
+    Refused,       // the reader of an entry did not accept its content
+};
 
 struct Result
 {
@@ -23,8 +34,15 @@ struct Result
     [[nodiscard]] bool ok() const { return status == Status::Ok; }
 };
 
-// Missing when the file or the entry does not exist; `data` is the whole entry,
-// checked against its CRC (and for AES its authentication code).
+// Reads an entry as a stream, so a large table is never held twice in memory.
+// `consume` reads what it needs; false (with a reason) refuses the content. The
+// entry is then read to its end: only there are its CRC and, for AES, its
+// authentication code checked, so a consumer must not keep what it read until
+// the result says Ok. Missing when the file or the entry does not exist.
+using EntryConsumer = std::function<bool(QIODevice *entry, QString *why)>;
+[[nodiscard]] Result readEntry(const QString &path, const QString &entry, const QString &password,
+                               const EntryConsumer &consume);
+// The whole entry in memory.
 [[nodiscard]] Result readEntry(const QString &path, const QString &entry, const QString &password,
                                QByteArray *data);
 // Adds or replaces the entry; creates the archive when the file does not exist.
