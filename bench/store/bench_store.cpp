@@ -73,22 +73,6 @@ QString asciiWord(std::mt19937 &rng, int minChars, int maxChars)
     return word;
 }
 
-QString columnList(const QList<FieldDef> &fields)
-{
-    QStringList names;
-    for (const FieldDef &field : fields)
-        names << Fields::quoted(field.name);
-    return names.join(u',');
-}
-
-QString placeholders(qsizetype count)
-{
-    QStringList marks;
-    for (qsizetype i = 0; i < count; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(u',');
-}
-
 bool fail(const QString &what)
 {
     std::fprintf(stderr, "bench_store: %s\n", qPrintable(what));
@@ -107,7 +91,7 @@ bool fillMailList(Tdm &data, int rows)
             columns << field;
     }
     SqlStmt insert(data.handle(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(table->sqlName(), columnList(columns), placeholders(columns.size())));
+                                      .arg(table->sqlName(), Fields::columnList(columns), Fields::placeholders(columns.size())));
     if (!insert.isValid())
         return fail(insert.error());
 
@@ -178,8 +162,8 @@ bool fillWide(Tdm &data, TGnTbl *table, int rows)
     if (!table->Open())
         return fail(QStringLiteral("Wide open: ") + table->lastError().describe());
     SqlStmt insert(data.handle(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(table->sqlName(), columnList(table->fields()),
-                                           placeholders(table->fields().size())));
+                                      .arg(table->sqlName(), Fields::columnList(table->fields()),
+                                           Fields::placeholders(table->fields().size())));
     if (!insert.isValid())
         return fail(insert.error());
     std::mt19937 rng(54321);

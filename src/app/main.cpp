@@ -24,15 +24,23 @@ QString dataFolder()
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orlipane"));
     QApplication::setApplicationVersion(QStringLiteral(ORLIPANE_VERSION));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Orlipane personal information manager"));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.process(app);
+    {
+        // Answered before any window system is needed.
+        QCoreApplication console(argc, argv);
+        QCommandLineParser parser;
+        parser.setApplicationDescription(QStringLiteral("Orlipane personal information manager"));
+        const QCommandLineOption help = parser.addHelpOption();
+        const QCommandLineOption version = parser.addVersionOption();
+        // Other arguments are not errors: they belong to the start-up of the main window.
+        (void)parser.parse(QCoreApplication::arguments());
+        if (parser.isSet(help))
+            parser.showHelp();
+        if (parser.isSet(version))
+            parser.showVersion();
+    }
+    QApplication app(argc, argv);
 
     const QString appDir = dataFolder();
     for (const char *sub : {"dat", "tmp", "msg"})

@@ -140,6 +140,19 @@ QString quoted(QStringView name)
     return u'"' + name.toString() + u'"';
 }
 
+QString columnList(const QList<FieldDef> &fields)
+{
+    QStringList columns;
+    for (const FieldDef &field : fields)
+        columns << quoted(field.name);
+    return columns.join(u',');
+}
+
+QString placeholders(qsizetype count)
+{
+    return QStringList(count, QStringLiteral("?")).join(u',');
+}
+
 QVariant toStored(const FieldDef &field, const QVariant &value, bool *ok)
 {
     *ok = true;

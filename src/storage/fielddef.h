@@ -65,6 +65,10 @@ inline FieldDef memo(const QString &name) { return {name, FieldType::Memo, 0}; }
 [[nodiscard]] bool isValidName(QStringView name);
 // The identifier in double quotes; the name must be valid.
 [[nodiscard]] QString quoted(QStringView name);
+// The quoted field names joined by commas, for a column list.
+[[nodiscard]] QString columnList(const QList<FieldDef> &fields);
+// "?,?,...": one placeholder per value.
+[[nodiscard]] QString placeholders(qsizetype count);
 
 // Converts a caller's value to the form stored in SQLite (null, qint64, double or
 // QString): text cut to its size, money as ten-thousandths, dates as text.

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 
 namespace TableCodec {
 
@@ -27,7 +26,8 @@ public:
         m_out->resize(1 << 16);
         m_data = m_out->data();
     }
-    ~CborWriter() { m_out->resize(m_size); }
+    // Trims the array to what was written.
+    void finish() { m_out->resize(m_size); }
 
     void integer(qint64 value)
     {
@@ -143,18 +143,14 @@ void writeLayout(CborWriter &writer, const TableLayout &layout)
 bool encode(sqlite3 *db, const QString &sqlTable, const TableLayout &layout, QByteArray *out,
             QString *error)
 {
-    QStringList columns;
-    for (const FieldDef &field : layout.fields)
-        columns << Fields::quoted(field.name);
     SqlStmt select(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                           .arg(columns.join(u','), Fields::quoted(sqlTable)));
+                           .arg(Fields::columnList(layout.fields), Fields::quoted(sqlTable)));
     if (!select.isValid()) {
         *error = select.error();
         return false;
     }
     out->clear();
-    std::optional<CborWriter> scoped(std::in_place, out);
-    CborWriter &writer = *scoped;
+    CborWriter writer(out);
     writer.map(6);
     writeLayout(writer, layout);
     writer.text("rows");
@@ -186,10 +182,11 @@ bool encode(sqlite3 *db, const QString &sqlTable, const TableLayout &layout, QBy
     }
     if (!select.error().isEmpty()) {
         *error = select.error();
+        out->clear();
         return false;
     }
     writer.close();
-    scoped.reset(); // trims the array to what was written
+    writer.finish();
     return true;
 }
 

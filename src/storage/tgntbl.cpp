@@ -11,20 +11,6 @@
 
 namespace {
 
-QString columnList(const QList<FieldDef> &fields)
-{
-    QStringList columns;
-    for (const FieldDef &field : fields)
-        columns << Fields::quoted(field.name);
-    return columns.join(u',');
-}
-
-QString placeholders(qsizetype count)
-{
-    QStringList marks(count, QStringLiteral("?"));
-    return marks.join(u',');
-}
-
 int indexOfName(const QList<FieldDef> &fields, QStringView name)
 {
     for (int i = 0; i < fields.size(); ++i) {
@@ -100,7 +86,7 @@ bool TGnTbl::createStorage(const QList<FieldDef> &fields)
             return setError(StoreError::Sql, error);
     }
     m_fields = fields;
-    m_fetch = SqlStmt(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columnList(fields), sqlName()));
+    m_fetch = SqlStmt(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(Fields::columnList(fields), sqlName()));
     return true;
 }
 
@@ -194,7 +180,7 @@ bool TGnTbl::loadRows(QIODevice *entry, QString *why)
     for (const FieldDef &field : std::as_const(stored.fields))
         map << indexOfName(fields, field.name);
     SqlStmt insert(m_db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                             .arg(sqlName(), columnList(fields), placeholders(fields.size())));
+                             .arg(sqlName(), Fields::columnList(fields), Fields::placeholders(fields.size())));
     qint64 rows = 0;
     if (!insert.isValid() || !reader.readRows(insert, map, &rows)) {
         *why = insert.isValid() ? reader.error() : insert.error();
@@ -570,7 +556,7 @@ bool TGnTbl::post()
     if (m_state == State::Insert) {
         sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(sqlName())
                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(sqlName(), columns.join(u','), placeholders(columns.size()));
+                                      .arg(sqlName(), columns.join(u','), Fields::placeholders(columns.size()));
     } else {
         sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
                   .arg(sqlName(), columns.join(QStringLiteral(" = ?, ")));
