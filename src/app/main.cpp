@@ -1,3 +1,7 @@
+#include "language/language.h"
+#include "language/localize.h"
+#include "language/messages.h"
+#include "language/sysdef.h"
 #include "storage/tdm.h"
 
 #include <QApplication>
@@ -45,10 +49,18 @@ int main(int argc, char *argv[])
     const QString appDir = dataFolder();
     for (const char *sub : {"dat", "tmp", "msg"})
         QDir(appDir).mkpath(QString::fromLatin1(sub));
+    setCurLanguage(WindowsLanguageName());
+    Language::load(CurLanguage());
     auto data = std::make_unique<Tdm>(appDir);
+    installDataMessages(data.get());
+    if (GetSysDef(QStringLiteral("language")).isEmpty())
+        SetSysDef(QStringLiteral("language"), CurLanguage());
+    setCurLanguage(GetSysDef(QStringLiteral("language"), CurLanguage()));
+    Language::load(CurLanguage());
 
     QMainWindow window;
     window.setObjectName(QStringLiteral("MainForm"));
+    window.setWindowTitle(LangStr(u"SoftName"));
     window.resize(1000, 700);
     window.show();
     const int code = QApplication::exec();

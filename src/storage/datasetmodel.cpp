@@ -73,11 +73,24 @@ QVariant TDataSetModel::data(const QModelIndex &index, int role) const
 
 QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole)
-        return {};
-    if (orientation == Qt::Horizontal)
-        return fieldName(section);
-    return section + 1;
+    if (orientation == Qt::Vertical)
+        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    const QString field = fieldName(section);
+    if (role == FieldNameRole)
+        return field;
+    if (role == Qt::DisplayRole)
+        return m_captions.value(field.toLower(), field);
+    return {};
+}
+
+bool TDataSetModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    const QString field = fieldName(section);
+    if (orientation != Qt::Horizontal || field.isEmpty() || (role != Qt::EditRole && role != Qt::DisplayRole))
+        return false;
+    m_captions.insert(field.toLower(), value.toString());
+    emit headerDataChanged(orientation, section, section);
+    return true;
 }
 
 Qt::ItemFlags TDataSetModel::flags(const QModelIndex &index) const

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "dataset.h"
+
 #include <QAbstractTableModel>
 #include <QPointer>
-
-class TDataSet;
 
 // Shows a table or a query result in a view: one column per field, headed by
 // the field name (windows give columns their captions), editable where the
@@ -13,6 +13,10 @@ class TDataSetModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
+    // headerData() of this role gives the field a column shows, so windows can
+    // key column captions on field names.
+    static constexpr int FieldNameRole = Qt::UserRole + 1;
+
     explicit TDataSetModel(TDataSet *dataSet, QObject *parent = nullptr);
 
     [[nodiscard]] TDataSet *dataSet() const { return m_dataSet; }
@@ -26,11 +30,15 @@ public:
                                       int role = Qt::DisplayRole) const override;
     [[nodiscard]] Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    // A caption for a column; it stays with the field when the data set changes.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role = Qt::EditRole) override;
 
 private:
     void reset();
 
     QPointer<TDataSet> m_dataSet;
+    QHash<QString, QString> m_captions; // by lower-case field name
     int m_rows = 0;
     int m_columns = 0;
 };

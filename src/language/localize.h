@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QStringList>
+
+class LanguageFile;
+class QWidget;
+
+// Gives a window the texts of the current language file (loading the language of
+// the "language" setting first when no file is loaded). The window's section is
+// its objectName: "C" is its title; for each named component, "name.C" its
+// caption, "name.H" its hint, "name.c" the label of an edit box (the QLabel
+// whose buddy it is), "name.items[i]" item i of a combo box or radio group,
+// "name.lines[i]" line i of a text box, and "field.c" the title of a grid
+// column showing that field. Components named "out..." keep their texts; only
+// items and lines that exist change; a missing or empty key changes nothing.
+void LocalizeForm(QWidget *window);
+void applyLanguageFile(QWidget *window, const LanguageFile &file);
+
+// Every window that exists, hidden ones and MDI children included, in the current language.
+void localizeAllWindows();
+
+// The keys a window needs that the file lacks: its "C" and the "name.C" of each
+// named component that shows a caption. Empty when the window is fully covered.
+[[nodiscard]] QStringList missingLanguageKeys(QWidget *window, const LanguageFile &file);
