@@ -169,7 +169,7 @@ void localizeColumns(QObject *object, const QString &section, const LanguageFile
 
 bool isLocalized(const QObject *object)
 {
-    return object && !object->objectName().startsWith(u"out");
+    return object && !object->objectName().startsWith(u"out") && !object->property(HoldsDataProperty).toBool();
 }
 
 } // namespace

@@ -14,6 +14,9 @@ class QWidget;
 // column showing that field. Components named "out..." keep their texts; only
 // items and lines that exist change; a missing or empty key changes nothing.
 void LocalizeForm(QWidget *window);
+// A component whose caption holds data of the program (a path, a name) rather
+// than a text for people carries this property set to true: it keeps its text.
+inline constexpr char HoldsDataProperty[] = "holdsData";
 void applyLanguageFile(QWidget *window, const LanguageFile &file);
 
 // Every window that exists, hidden ones and MDI children included, in the current language.

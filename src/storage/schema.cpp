@@ -76,7 +76,8 @@ QList<TableSpec> buildTables()
 
     list << TableSpec{s(u"Task"), U, s(u"Task"), taskFields(false) << boolean(s(u"RunNeed")) << text(s(u"RunCommand"), 255), {}, {}};
     list << TableSpec{s(u"NowTask"), U, s(u"NowTask"), taskFields(true), {}, {}};
-    list << TableSpec{s(u"User"), U, s(u"User"), {text(s(u"UserName"), 16), text(s(u"password"), 30)}, {}, {}};
+    // The password column holds a salted hash, longer than a password.
+    list << TableSpec{s(u"User"), U, s(u"User"), {text(s(u"UserName"), 16), text(s(u"password"), 100)}, {}, {}};
     list << TableSpec{s(u"UAddrFld"), U, s(u"uAddrFld"), fieldListFields(s(u"align")), {}, s(u"FldNo")};
     list << TableSpec{s(u"AddrBook"), U, s(u"AddrBook"), {}, {}, {}};
     list << TableSpec{s(u"NoteBook"), U, s(u"NoteBook"),

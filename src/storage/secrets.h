@@ -8,5 +8,10 @@ namespace Secrets {
 
 // Opens the program-wide and the shared reference archives.
 [[nodiscard]] QString sharedArchivePassword(const QString &appDir);
+// The nine letters in front of every user archive's key; the same for every
+// user and every run, since existing archives are opened with it.
+[[nodiscard]] QString userKeyPrefix(const QString &appDir);
+// Opens the message containers and the photo archive.
+[[nodiscard]] QString messageContainerPassword(const QString &appDir);
 
 } // namespace Secrets

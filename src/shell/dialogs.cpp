@@ -1,0 +1,226 @@
+#include "dialogs.h"
+
+#include "archivebackup.h"
+#include "passwordhash.h"
+#include "users.h"
+
+#include "language/language.h"
+#include "language/messages.h"
+#include "storage/tdm.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace {
+
+QLineEdit *labelledEdit(QFormLayout *form, const char *name, QWidget *parent, bool secret = false)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    if (secret)
+        edit->setEchoMode(QLineEdit::Password);
+    auto *label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(name).mid(2));
+    label->setBuddy(edit);
+    form->addRow(label, edit);
+    return edit;
+}
+
+QPushButton *namedButton(const char *name, QWidget *parent)
+{
+    auto *button = new QPushButton(QString::fromLatin1(name), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+// A folder box with a browse button beside it.
+QLineEdit *folderEdit(QFormLayout *form, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QStringLiteral("edDataPath"));
+    auto *browse = namedButton("btnBrowse", parent);
+    QObject::connect(browse, &QPushButton::clicked, parent, [edit, parent] {
+        const QString chosen = QFileDialog::getExistingDirectory(parent, QString(), edit->text());
+        if (!chosen.isEmpty())
+            edit->setText(chosen);
+    });
+    auto *row = new QHBoxLayout;
+    row->addWidget(edit);
+    row->addWidget(browse);
+    auto *label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("lblDataPath"));
+    label->setBuddy(edit);
+    form->addRow(label, row);
+    return edit;
+}
+
+// OK and Cancel buttons named for the language file.
+QHBoxLayout *okCancel(QDialog *dialog, const char *okName, const std::function<void()> &onOk)
+{
+    auto *row = new QHBoxLayout;
+    auto *ok = namedButton(okName, dialog);
+    ok->setDefault(true);
+    auto *cancel = namedButton("btnCancel", dialog);
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    QObject::connect(ok, &QPushButton::clicked, dialog, onOk);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return row;
+}
+
+} // namespace
+
+TNewUserFrm::TNewUserFrm(Tdm &data, QWidget *parent)
+    : QDialog(parent)
+    , m_controller(data)
+{
+    setObjectName(QStringLiteral("NewUserFrm"));
+    auto *form = new QFormLayout(this);
+    m_name = labelledEdit(form, "edUserName", this);
+    m_password = labelledEdit(form, "edPassword", this, true);
+    m_again = labelledEdit(form, "edPassword2", this, true);
+    m_folder = folderEdit(form, this);
+    form->addRow(okCancel(this, "btnCreate", [this] { create(); }));
+    connect(m_folder, &QLineEdit::editingFinished, this, [this] {
+        const QString folder = m_folder->text().trimmed();
+        if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+            ShowInfo(LangStr(u"DataFolderNotExists"));
+            m_folder->setFocus();
+        }
+    });
+}
+
+void TNewUserFrm::create()
+{
+    const QString name = m_name->text().trimmed();
+    const auto outcome = m_controller.create(name, m_password->text(), m_again->text(), m_folder->text());
+    ShowInfo(LangStr(NewUserController::messageKey(outcome)));
+    if (outcome != NewUserController::Outcome::Created)
+        return;
+    m_created = name;
+    accept();
+}
+
+TPassWordFrm::TPassWordFrm(Tdm &data, QWidget *parent)
+    : QDialog(parent)
+    , m_controller(data)
+{
+    setObjectName(QStringLiteral("PassWordFrm"));
+    auto *form = new QFormLayout(this);
+    m_current = labelledEdit(form, "edOldPass", this, true);
+    m_new = labelledEdit(form, "edNewPass", this, true);
+    m_again = labelledEdit(form, "edNewPass2", this, true);
+    form->addRow(okCancel(this, "btnOk", [this] { confirm(); }));
+}
+
+void TPassWordFrm::confirm()
+{
+    switch (m_controller.change(m_current->text(), m_new->text(), m_again->text())) {
+    case ChangePasswordController::Outcome::Changed:
+        ShowInfo(LangStr(u"ChangePWDSucceed"));
+        accept();
+        return;
+    case ChangePasswordController::Outcome::WrongPassword:
+        ShowInfo(LangStr(u"PasswordError"));
+        m_current->setFocus();
+        return;
+    case ChangePasswordController::Outcome::TooManyFailures:
+        ShowInfo(LangStr(u"PasswordError"));
+        reject();
+        return;
+    case ChangePasswordController::Outcome::PasswordsDiffer:
+        ShowInfo(LangStr(u"NewPWDNotSame"));
+        m_new->setFocus();
+        return;
+    }
+}
+
+TPasswordDlg::TPasswordDlg(Tdm &data, const QString &userName, QWidget *parent)
+    : QDialog(parent)
+    , m_data(data)
+{
+    setObjectName(QStringLiteral("PasswordDlg"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    auto *form = new QFormLayout(this);
+    auto *prompt = new QLabel(LangStr(u"PleaseInput") + userName + LangStr(u"WhosePwd"), this);
+    prompt->setObjectName(QStringLiteral("outPrompt"));
+    form->addRow(prompt);
+    m_password = new QLineEdit(this);
+    m_password->setObjectName(QStringLiteral("edPassword"));
+    m_password->setEchoMode(QLineEdit::Password);
+    form->addRow(m_password);
+    form->addRow(okCancel(this, "btnOk", [this] {
+        TGnTbl *user = m_data.User;
+        m_passed = user->Open() && user->locate(QStringLiteral("UserName"), Users::PasswordRecord)
+                   && PasswordHash::matches(m_password->text(), user->text(u"password"));
+        accept();
+    }));
+    adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.width() - width(), area.height() - height() - 28);
+    }
+}
+
+TBackDataForm::TBackDataForm(const QString &archive, const QString &lastFolder, QWidget *parent)
+    : QDialog(parent)
+    , m_archive(archive)
+{
+    setObjectName(QStringLiteral("BackDataForm"));
+    auto *form = new QFormLayout(this);
+    auto *info = new QLabel(this);
+    info->setObjectName(QStringLiteral("lblInfo"));
+    info->setWordWrap(true);
+    form->addRow(info);
+    m_folder = new QComboBox(this);
+    m_folder->setObjectName(QStringLiteral("DataPath"));
+    m_folder->setEditable(true);
+    m_folder->addItems({QStringLiteral("/media"), QDir::homePath()});
+    m_folder->setCurrentText(lastFolder.isEmpty()
+                                 ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                       + QStringLiteral("/OrlipaneBak")
+                                 : lastFolder);
+    auto *browse = namedButton("btnBrowse", this);
+    connect(browse, &QPushButton::clicked, this, [this] {
+        const QString chosen = QFileDialog::getExistingDirectory(this, QString(), m_folder->currentText());
+        if (!chosen.isEmpty())
+            m_folder->setCurrentText(chosen);
+    });
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_folder, 1);
+    row->addWidget(browse);
+    auto *label = new QLabel(this);
+    label->setObjectName(QStringLiteral("lblDataPath"));
+    label->setBuddy(m_folder);
+    form->addRow(label, row);
+    form->addRow(okCancel(this, "btnStart", [this] { start(); }));
+}
+
+QString TBackDataForm::folder() const
+{
+    return m_folder->currentText().trimmed();
+}
+
+void TBackDataForm::start()
+{
+    if (!ArchiveBackup::copyTo(m_archive, folder())) {
+        ShowInfo(LangStr(u"BackupErr"));
+        return;
+    }
+    ShowInfo(LangStr(u"BackupEnd"));
+    accept();
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "changepassword.h"
+#include "newuser.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class Tdm;
+
+// The new-user window: name, password twice, data folder.
+class TNewUserFrm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TNewUserFrm(Tdm &data, QWidget *parent = nullptr);
+    // The created user's name; empty when the window was cancelled.
+    [[nodiscard]] QString createdName() const { return m_created; }
+
+private:
+    void create();
+
+    NewUserController m_controller;
+    QLineEdit *m_name;
+    QLineEdit *m_password;
+    QLineEdit *m_again;
+    QLineEdit *m_folder;
+    QString m_created;
+};
+
+// The change-password window: the current password, the new one twice.
+class TPassWordFrm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TPassWordFrm(Tdm &data, QWidget *parent = nullptr);
+
+private:
+    void confirm();
+
+    ChangePasswordController m_controller;
+    QLineEdit *m_current;
+    QLineEdit *m_new;
+    QLineEdit *m_again;
+};
+
+// Asks the logged-in user's password before the main window comes back from
+// the tray. Stays on top, at the bottom right of the screen.
+class TPasswordDlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TPasswordDlg(Tdm &data, const QString &userName, QWidget *parent = nullptr);
+    // Whether the typed password is the user's.
+    [[nodiscard]] bool passed() const { return m_passed; }
+
+private:
+    Tdm &m_data;
+    QLineEdit *m_password;
+    bool m_passed = false;
+};
+
+// Copies the user's archive to a folder of the user's choice.
+class TBackDataForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // `lastFolder` is the folder of an earlier backup in this run, if any.
+    TBackDataForm(const QString &archive, const QString &lastFolder, QWidget *parent = nullptr);
+    [[nodiscard]] QString folder() const;
+
+private:
+    void start();
+
+    QString m_archive;
+    QComboBox *m_folder;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "rollingbackup.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class Tdm;
+
+// The list of users (program-wide archive) and where each user's archive is.
+namespace Users {
+
+struct Entry
+{
+    QString name;         // as typed at creation
+    QString databasePath; // data folder without trailing "/", empty for the default
+};
+
+// The literal name of the one record of a user's own `User` table.
+inline const QString PasswordRecord = QStringLiteral("超级密码");
+
+// The user whose name equals `typed`, letter case ignored.
+[[nodiscard]] std::optional<Entry> find(Tdm &data, const QString &typed);
+[[nodiscard]] QList<Entry> all(Tdm &data);
+[[nodiscard]] QStringList names(Tdm &data);
+[[nodiscard]] QList<RollingBackup::UserEntry> backupEntries(Tdm &data);
+
+// The key of a user's archive: the prefix setting followed by the pinyin
+// initials of the name.
+[[nodiscard]] QString archiveKey(const QString &appDir, const QString &name);
+
+} // namespace Users
+
+// Points the user archive at `name`'s file and key, and sets UserDataDir. Opens nothing.
+void SetUserDb(Tdm &data, const QString &name);
+
+// Whether `name`'s archive exists in `folder` (empty: AppDir + "dat/"). When it
+// does not, `message` says what is missing, in the current language.
+struct UserDbCheck
+{
+    bool ok = false;
+    QString message;
+};
+[[nodiscard]] UserDbCheck CheckUserDbFile(const QString &folder, const QString &name);
