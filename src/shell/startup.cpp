@@ -11,6 +11,7 @@
 #include "singleinstance.h"
 #include "users.h"
 
+#include "addressbook/addrfldsetup.h"
 #include "calendar/lunar.h"
 #include "calendar/lunarnames.h"
 #include "language/formstate.h"
@@ -18,6 +19,7 @@
 #include "language/localize.h"
 #include "language/messages.h"
 #include "language/sysdef.h"
+#include "storage/publicarchive.h"
 #include "storage/tdm.h"
 
 #include <QApplication>
@@ -60,7 +62,8 @@ bool loginAtStart(Tdm &data)
 
 void prepareUserTables(Tdm &data)
 {
-    Language::applyToData(data);
+    SetAddrFld(data);
+    CreateAddrBookFromUAddrFld(data);
     for (TGnTbl *table : {data.MailAcnt, data.MailHost, data.Proxy, data.MailList, data.BlackList})
         table->Open();
     data.MailList->setIndexFieldNames(QStringLiteral("RecvTime"));
@@ -82,6 +85,8 @@ int run(QApplication &app, const QStringList &arguments)
     QApplication::setApplicationDisplayName(QStringLiteral("Orlipane"));
     auto data = std::make_unique<Tdm>(AppDir());
     installDataMessages(data.get());
+    if (QString error; !PublicArchive::ensure(AppDir(), PublicArchive::sourceFolder(), &error))
+        ShowInfo(LangStr(u"PublicDataMissing") + u'\n' + error);
     if (GetSysDef(QStringLiteral("language")).isEmpty())
         SetSysDef(QStringLiteral("language"), CurLanguage());
     setCurLanguage(GetSysDef(QStringLiteral("language"), CurLanguage()));

@@ -17,7 +17,7 @@ namespace Startup {
 // when nobody logged in.
 bool loginAtStart(Tdm &data);
 
-// What every login does: the user's language-dependent tables and mail tables.
+// What every login does: the user's contact fields and table, and the mail tables.
 void prepareUserTables(Tdm &data);
 
 // The whole run: one instance per data folder, the data module, the main
