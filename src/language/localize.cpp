@@ -8,6 +8,9 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QHeaderView>
+#include <QTabBar>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -39,7 +42,11 @@ void collect(QObject *parent, QList<QPointer<QObject>> *out)
             continue;
         if (!child->objectName().isEmpty() && !child->objectName().startsWith(u"qt_"))
             out->append(child);
-        collect(child, out);
+        // The parts Qt builds inside its own widgets (a tab bar's scroll buttons,
+        // a combo box's list) are not ours to name.
+        if (!qobject_cast<QTabBar *>(child) && !qobject_cast<QComboBox *>(child)
+            && !qobject_cast<QAbstractSpinBox *>(child) && !qobject_cast<QHeaderView *>(child))
+            collect(child, out);
     }
 }
 

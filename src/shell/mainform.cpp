@@ -7,6 +7,7 @@
 #include "toneplayer.h"
 #include "users.h"
 
+#include "help/showhelp.h"
 #include "language/formstate.h"
 #include "language/language.h"
 #include "language/languagemenu.h"
@@ -166,9 +167,9 @@ void TMainForm::buildMenus()
     addCommand(manage, "mnOption")->setEnabled(false);
 
     QMenu *help = menu("mnHelp");
-    addCommand(help, "mnContent");
-    addCommand(help, "mnKeyWord");
-    addCommand(help, "mnFullText");
+    addCommand(help, "mnContent", [] { showHelpContents(); });
+    addCommand(help, "mnKeyWord", [] { showHelpIndex(); });
+    addCommand(help, "mnFullText", [] { showHelpSearch(); });
     addCommand(help, "mnSupport", [] { QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + SupportMailbox)); });
     addCommand(help, "mnAbout", [this] { about(); });
 }
@@ -588,6 +589,7 @@ void TMainForm::runCloseHandler()
     waitWhile([this] { return m_mailRunning && m_mailRunning(); }, 3000);
     waitWhile([] { return true; }, 200);
     m_data.MailLog->Close();
+    closeAllHelpWindows();
     if (m_tray)
         m_tray->hide();
 }
