@@ -1,0 +1,34 @@
+#pragma once
+
+#include "storage/archivelock.h"
+#include "storage/storeerror.h"
+
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+
+// One container file under the archive lock for as long as the session lives,
+// so that a run of reads and writes is never interleaved with another thread's
+// or process's work on any archive. Safe on any thread; one thread per session.
+class ContainerSession
+{
+public:
+    ContainerSession(const QString &path, const QString &password);
+
+    // Busy when the archive lock could not be had; every operation then fails so.
+    [[nodiscard]] StoreError lockError() const;
+    // The entry's content; empty content and no error when the file or entry is missing.
+    [[nodiscard]] StoreError read(const QString &entry, QByteArray *content) const;
+    // Adds or replaces the entry; creates the container and its folder when missing.
+    [[nodiscard]] StoreError write(const QString &entry, const QByteArray &content) const;
+    // The entry names in lower case; none when the file is missing.
+    [[nodiscard]] StoreError names(QSet<QString> *names) const;
+    // An error of this container.
+    [[nodiscard]] StoreError failure(StoreError::Kind kind, const QString &entry, const QString &detail = {}) const;
+
+private:
+
+    ArchiveLock m_lock;
+    QString m_path;
+    QString m_password;
+};

@@ -1,0 +1,106 @@
+#include "messagecontainers.h"
+
+#include "containersession.h"
+
+#include "storage/secrets.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+bool isNotebookArchive(const QString &container)
+{
+    return container.contains(QStringLiteral(".gdb"));
+}
+
+void setError(StoreError *target, const StoreError &error)
+{
+    if (target)
+        *target = error;
+}
+
+} // namespace
+
+MessageContainers::MessageContainers(const QString &appDir, const QString &password)
+    : m_appDir(appDir)
+    , m_password(password)
+{
+}
+
+MessageContainers MessageContainers::ofDataFolder(const QString &appDir)
+{
+    return MessageContainers(appDir, Secrets::messageContainerPassword(appDir));
+}
+
+bool MessageContainers::isPlainName(const QString &name)
+{
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(u'\\')
+           && !name.contains(QChar(u'\0'));
+}
+
+QString MessageContainers::containerFile(const QString &container) const
+{
+    if (isNotebookArchive(container))
+        return m_appDir + QStringLiteral("dat/") + container;
+    return m_appDir + QStringLiteral("msg/") + container + QStringLiteral(".ezm");
+}
+
+QString MessageContainers::workingFile(const QString &container, const QString &entry) const
+{
+    return m_appDir + (isNotebookArchive(container) ? QStringLiteral("dat/") : QStringLiteral("tmp/")) + entry;
+}
+
+StoreError MessageContainers::checkNames(const QString &container, const QString &entry) const
+{
+    if (isPlainName(container) && isPlainName(entry))
+        return {};
+    return StoreError{StoreError::InvalidValue, entry, container, QStringLiteral("not a plain file name")};
+}
+
+StoreError MessageContainers::AddMsgFile(const QString &container, const QString &entry,
+                                         const QByteArray &content) const
+{
+    if (StoreError refused = checkNames(container, entry); refused.isError())
+        return refused;
+    const ContainerSession session(containerFile(container), m_password);
+    return session.write(entry, content);
+}
+
+bool MessageContainers::load(const QString &container, const QString &entry, QByteArray *content,
+                             StoreError *error) const
+{
+    content->clear();
+    StoreError result = checkNames(container, entry);
+    if (!result.isError()) {
+        const ContainerSession session(containerFile(container), m_password);
+        result = session.read(entry, content);
+    }
+    setError(error, result);
+    return !result.isError() && !content->isEmpty();
+}
+
+bool MessageContainers::extract(const QString &container, const QString &entry, QString *workingFile,
+                                StoreError *error) const
+{
+    QByteArray content;
+    StoreError result;
+    if (load(container, entry, &content, &result))
+        result = saveWorkingFile(container, entry, content);
+    setError(error, result);
+    if (workingFile)
+        *workingFile = this->workingFile(container, entry);
+    return !result.isError() && !content.isEmpty();
+}
+
+StoreError MessageContainers::saveWorkingFile(const QString &container, const QString &entry,
+                                              const QByteArray &content) const
+{
+    const QString path = workingFile(container, entry);
+    QSaveFile file(path);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly)
+        || file.write(content) != content.size() || !file.commit())
+        return StoreError{StoreError::Io, entry, path, file.errorString()};
+    return {};
+}
