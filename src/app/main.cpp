@@ -25,5 +25,5 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    return Startup::run(app, arguments);
+    return Startup::run(arguments);
 }

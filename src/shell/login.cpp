@@ -24,11 +24,6 @@ QString storedPassword(Tdm &data)
     return user->text(u"password");
 }
 
-bool userArchiveReadable(Tdm &data)
-{
-    return data.User->Open();
-}
-
 } // namespace
 
 LoginController::LoginController(Tdm &data)
@@ -66,7 +61,7 @@ LoginController::Result LoginController::login(const QString &typedName, const Q
     }
     SetUserDb(m_data, entry->name);
     // An archive the key does not open is refused as a wrong password, never read as empty.
-    if (!userArchiveReadable(m_data) || !PasswordHash::matches(password, storedPassword(m_data)))
+    if (!m_data.User->Open() || !PasswordHash::matches(password, storedPassword(m_data)))
         return failed(Outcome::WrongPassword);
     setCurUserName(entry->name);
     m_data.User->Save();

@@ -71,7 +71,7 @@ void prepareUserTables(Tdm &data)
     data.MailList->setFiltered(true);
 }
 
-int run(QApplication &app, const QStringList &arguments)
+int run(const QStringList &arguments)
 {
     setAppDir(Session::defaultAppDir());
     SingleInstance instance(AppDir());
@@ -121,7 +121,6 @@ int run(QApplication &app, const QStringList &arguments)
     main.reset();
     setTonePlayer(nullptr);
     data.reset(); // closes and saves the remaining tables
-    Q_UNUSED(app);
     return code;
 }
 

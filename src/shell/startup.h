@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QStringList>
 
-class QApplication;
 class TMainForm;
 class Tdm;
 
@@ -23,6 +22,6 @@ void prepareUserTables(Tdm &data);
 // The whole run: one instance per data folder, the data module, the main
 // window, the rolling backup, the login, then the event loop. `arguments` are
 // the command-line arguments other than standard options: any starts hidden.
-int run(QApplication &app, const QStringList &arguments);
+int run(const QStringList &arguments);
 
 } // namespace Startup
