@@ -13,10 +13,18 @@ TDataSetModel::TDataSetModel(TDataSet *dataSet, QObject *parent)
 
 void TDataSetModel::reset()
 {
-    beginResetModel();
     const bool active = m_dataSet && m_dataSet->isActive();
-    m_rows = active ? m_dataSet->recordCount() : 0;
-    m_columns = active ? int(m_dataSet->fields().size()) : 0;
+    const int rows = active ? m_dataSet->recordCount() : 0;
+    const int columns = active ? int(m_dataSet->fields().size()) : 0;
+    // An edit keeps the shape: views keep their selection and scroll position.
+    if (rows == m_rows && columns == m_columns) {
+        if (rows > 0 && columns > 0)
+            emit dataChanged(index(0, 0), index(rows - 1, columns - 1));
+        return;
+    }
+    beginResetModel();
+    m_rows = rows;
+    m_columns = columns;
     endResetModel();
 }
 

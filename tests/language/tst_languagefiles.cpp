@@ -81,6 +81,9 @@ void TestLanguageFiles::everyKeyTheCodeAsksForExists_data()
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString source = QString::fromUtf8(file.readAll());
         for (const auto &match : call.globalMatch(source)) {
+            // A key made from a pattern ("AbbrDay%1") is checked where its keys are listed.
+            if (match.captured(1).contains(u'%'))
+                continue;
             if (!seen.contains(match.captured(1))) {
                 seen.insert(match.captured(1));
                 QTest::newRow(qPrintable(match.captured(1))) << match.captured(1) << files.fileName();
