@@ -1,0 +1,10 @@
+#pragma once
+
+#include "calendar/cycletext.h"
+
+#include <optional>
+
+// Reads a rule text of `unit` back into its parts: the weekdays whose abbreviation is
+// listed, and as `dayOption` the text between the parentheses after the unit word.
+// Nothing when the text is not a rule of that unit or its number is not decimal.
+[[nodiscard]] std::optional<CycRule> parseCycNums(CycUnit unit, const QString &text, const TaskWords &words);

@@ -1,0 +1,9 @@
+#include "calendar/nowtaskfilter.h"
+
+bool keptInNowTask(const PassRow &row, PassMode mode, const QDateTime &now, const TaskWords &words,
+    const QString &haveFinished)
+{
+    if (row.rule.status == haveFinished || !Tasking(row.rule, now.date(), words))
+        return false;
+    return mode == PassMode::FirstPass || (row.rule.taskType == 1 && isDueNow(row.times, now));
+}
