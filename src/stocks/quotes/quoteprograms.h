@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A quote program this book can read: its name (the stored setting value), the folder
+// names an installation may have below a root or its "Program Files", and the probe
+// file whose presence and time mark an installation. Paths use "/".
+struct QuoteProgram
+{
+    QString name;
+    QStringList folders;
+    QString probe;
+};
+
+// The seventeen known programs, in the order the search visits them.
+[[nodiscard]] const QList<QuoteProgram> &quotePrograms();
