@@ -59,6 +59,10 @@ RecordOutcome decodeSlonDos(const RecordView &rec, QuoteRow &row)
         return RecordOutcome::Damaged;
     if (*number == 0 || !QuoteValues::isTradedPrice(*traded))
         return RecordOutcome::Skip;
+    // The close written comes from another field than the traded test: a zero close
+    // beside a traded price would replace the last good price with nothing.
+    if (!QuoteValues::isTradedPrice(*close))
+        return RecordOutcome::Damaged;
     row.code = QuoteValues::codeFromNumber(*number);
     row.name = *n;
     row.close = *close;

@@ -40,7 +40,8 @@ private:
     QString m_folder;
 };
 
-using Read = std::function<QuoteReadResult(const ProgramFiles &, const QDate &today)>;
+// The quotes of the program's files; nothing when the file the reader chose is missing.
+using Read = std::function<std::optional<QuoteReadResult>(const ProgramFiles &, const QDate &today)>;
 
 struct Plan
 {
@@ -61,7 +62,7 @@ void append(QuoteReadResult &into, const QuoteReadResult &more)
 // A reader over single files, applied to each in turn.
 Read eachFile(QuoteReadResult (*reader)(QByteArrayView), QStringList files)
 {
-    return [reader, files](const ProgramFiles &p, const QDate &) {
+    return [reader, files](const ProgramFiles &p, const QDate &) -> std::optional<QuoteReadResult> {
         QuoteReadResult all;
         for (const QString &f : files)
             append(all, reader(p.bytes(f)));
@@ -72,7 +73,7 @@ Read eachFile(QuoteReadResult (*reader)(QByteArrayView), QStringList files)
 // A paired reader over (names, prices) file pairs.
 Read eachPair(QuoteReadResult (*reader)(QByteArrayView, QByteArrayView), QList<std::pair<QString, QString>> pairs)
 {
-    return [reader, pairs](const ProgramFiles &p, const QDate &) {
+    return [reader, pairs](const ProgramFiles &p, const QDate &) -> std::optional<QuoteReadResult> {
         QuoteReadResult all;
         for (const auto &[names, prices] : pairs)
             append(all, reader(p.bytes(names), p.bytes(prices)));
@@ -80,22 +81,29 @@ Read eachPair(QuoteReadResult (*reader)(QByteArrayView, QByteArrayView), QList<s
     };
 }
 
-QuoteReadResult readEye98(const ProgramFiles &p, const QDate &today)
+// The list, or the first daily file of the last 20 days when it was written after the list.
+std::optional<QuoteReadResult> readEye98(const ProgramFiles &p, const QDate &today)
 {
-    const QDateTime listTime = QuoteFileTime::of(p.path(QStringLiteral("Lstf.dat")).value_or(QString()));
+    QString chosen = QStringLiteral("Lstf.dat");
+    EyeReaders::Eye98File kind = EyeReaders::Eye98File::List;
+    const QDateTime listTime = QuoteFileTime::of(p.path(chosen).value_or(QString()));
     for (int back = 0; back <= 20; ++back) {
         const QDate day = today.addDays(-back);
         const QString daily = u't' + day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".edt");
         if (!p.exists(daily))
             continue;
-        if (QDateTime(day, QTime::currentTime()) > listTime)
-            return EyeReaders::readEye98(p.bytes(daily), EyeReaders::Eye98File::Daily);
+        if (QDateTime(day, QTime::currentTime()) > listTime) {
+            chosen = daily;
+            kind = EyeReaders::Eye98File::Daily;
+        }
         break;
     }
-    return EyeReaders::readEye98(p.bytes(QStringLiteral("Lstf.dat")), EyeReaders::Eye98File::List);
+    if (!p.exists(chosen))
+        return std::nullopt;
+    return EyeReaders::readEye98(p.bytes(chosen), kind);
 }
 
-QuoteReadResult readEyeBz(const ProgramFiles &p, const QDate &)
+std::optional<QuoteReadResult> readEyeBz(const ProgramFiles &p, const QDate &)
 {
     return EyeReaders::readEyeBz(p.bytes(QStringLiteral("quote.edt")), [&p](const QString &code) {
         const QString day = QStringLiteral("stkdt/day/") + code + QStringLiteral(".day");
@@ -194,7 +202,12 @@ QuoteFetch fetchQuotes(const QString &program, const QString &folder, const QStr
             return fetch;
         }
     }
-    fetch.result = chosen->read(files, today);
+    const std::optional<QuoteReadResult> quotes = chosen->read(files, today);
+    if (!quotes) {
+        fetch.status = QuoteFetch::Status::Missing;
+        return fetch;
+    }
+    fetch.result = *quotes;
     fetch.status = QuoteFetch::Status::Read;
     return fetch;
 }

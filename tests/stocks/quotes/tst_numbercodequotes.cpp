@@ -68,7 +68,8 @@ void TestNumberCodeQuotes::tetradeCodes()
                           QStringLiteral("0001|深发展|12.345|-|-|-|-|-|-"), QStringLiteral("damaged 0")}));
 }
 
-// Prices in hundredths; code 0 and an untraded record are skipped; a cut final record is damage.
+// Prices in hundredths; code 0 and an untraded record are skipped; a zero close beside a
+// traded price and a cut final record are damage.
 void TestNumberCodeQuotes::slonDosRecords()
 {
     QByteArray file;
@@ -76,10 +77,11 @@ void TestNumberCodeQuotes::slonDosRecords()
     file += slonDos(1, QStringLiteral("深发展"), 1234, 1200, 12340);
     file += slonDos(0, QStringLiteral("空位"), 1000, 1000, 10000);
     file += slonDos(600001, QStringLiteral("停牌"), 1000, 1000, 9);
+    file += slonDos(600003, QStringLiteral("零价"), 0, 1000, 10000);
     file += slonDos(600002, QStringLiteral("截断"), 1000, 1000, 10000).first(20);
     QCOMPARE(describe(NumberCodeReaders::readSlonDos(file)),
              (QStringList{QStringLiteral("600000|浦发银行|10.500|10.250|-|-|-|-|-"),
-                          QStringLiteral("0001|深发展|12.340|12.000|-|-|-|-|-"), QStringLiteral("damaged 1")}));
+                          QStringLiteral("0001|深发展|12.340|12.000|-|-|-|-|-"), QStringLiteral("damaged 2")}));
 }
 
 // A first block whose only marker has no Chinese name is passed over whole; in the

@@ -28,6 +28,7 @@ class TestQuoteFetch : public QObject
 private slots:
     void notSetOrUnknown_data();
     void notSetOrUnknown();
+    void requiredFileMissing_data();
     void requiredFileMissing();
     void readsEveryTimeWithoutTimeCheck();
     void missingMainFileReportedOnce();
@@ -56,10 +57,24 @@ void TestQuoteFetch::notSetOrUnknown()
     QCOMPARE(int(fetchQuotes(program, dir.path(), QStringLiteral("0"), Today).status), status);
 }
 
+void TestQuoteFetch::requiredFileMissing_data()
+{
+    // `present`, when set, is a file that exists but is not the one the program needs.
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("present");
+    QTest::newRow("核新天网") << QStringLiteral("核新天网") << QString();
+    QTest::newRow("慧眼98 without files") << QStringLiteral("慧眼98") << QString();
+    QTest::newRow("慧眼98 daily file beyond 20 days") << QStringLiteral("慧眼98") << QStringLiteral("t20261122.edt");
+}
+
 void TestQuoteFetch::requiredFileMissing()
 {
+    QFETCH(QString, program);
+    QFETCH(QString, present);
     QTemporaryDir dir;
-    const QuoteFetch fetch = fetchQuotes(QStringLiteral("核新天网"), dir.path(), QStringLiteral("0"), Today);
+    if (!present.isEmpty())
+        put(dir, present, QByteArray(140, '\0'));
+    const QuoteFetch fetch = fetchQuotes(program, dir.path(), QStringLiteral("0"), Today);
     QCOMPARE(fetch.status, QuoteFetch::Status::Missing);
     QVERIFY(fetch.result.rows.isEmpty());
 }

@@ -28,7 +28,8 @@ private slots:
     void refresh_data();
     void refresh();
     void noNestedRefresh();
-    void missingFilesReportedOnceByTimer();
+    void missingFilesByTimer_data();
+    void missingFilesByTimer();
     void sourceChangeForcesRead();
 };
 
@@ -132,19 +133,30 @@ void TestQuoteRefresher::noNestedRefresh()
     QCOMPARE(rebuilt, 1);
 }
 
-void TestQuoteRefresher::missingFilesReportedOnceByTimer()
+void TestQuoteRefresher::missingFilesByTimer_data()
 {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<int>("messages");
+    // The zero file time of the missing main file is kept, so the second tick reads nothing.
+    QTest::newRow("time-checked: once") << QStringLiteral("联合证券") << 1;
+    QTest::newRow("慧眼98 looks on every tick") << QStringLiteral("慧眼98") << 2;
+}
+
+void TestQuoteRefresher::missingFilesByTimer()
+{
+    QFETCH(QString, program);
+    QFETCH(int, messages);
     StockFixture f;
     QTemporaryDir quotes;
     QuoteWriter writer(*f.data->Stock, {});
     QStringList shown;
     QuoteRefresher refresher(*f.data->Stock, writer,
-                             {[&] { return QuoteRefresher::Source{QStringLiteral("联合证券"), quotes.path(), QStringLiteral("1")}; },
+                             {[&] { return QuoteRefresher::Source{program, quotes.path(), QStringLiteral("1")}; },
                               [] { return true; }, [] { return false; }, [&](const QString &t) { shown << t; },
                               [] {}, [] { return Today; }});
     refresher.tick();
     refresher.tick();
-    QCOMPARE(shown, QStringList{QStringLiteral("行情数据来源设置不对或路径中没有相应的数据文件")});
+    QCOMPARE(shown, QStringList(messages, QStringLiteral("行情数据来源设置不对或路径中没有相应的数据文件")));
 }
 
 void TestQuoteRefresher::sourceChangeForcesRead()
