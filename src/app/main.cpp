@@ -1,3 +1,5 @@
+#include "modules.h"
+
 #include "shell/startup.h"
 
 #include <QApplication>
@@ -25,5 +27,5 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    return Startup::run(arguments);
+    return Startup::run(arguments, installModules);
 }

@@ -20,11 +20,15 @@ bool isDueNow(const ReminderTimes &times, const QDateTime &now)
     const QTime end = QTime::fromString(times.endTime.trimmed(), u"HH:mm");
     if (!begin.isValid() || !end.isValid())
         return false;
-    const QDate today = now.date();
-    if (now > QDateTime(today, end))
+    // Today's moments in the same time spec as `now`.
+    const auto today = [&now](QTime time) {
+        QDateTime moment = now;
+        moment.setTime(time);
+        return moment;
+    };
+    if (now > today(end))
         return false;
-    const QDateTime start
-        = std::max(QDateTime(today, begin).addSecs(-times.leadSeconds), QDateTime(today, QTime(0, 0)));
+    const QDateTime start = std::max(today(begin).addSecs(-times.leadSeconds), today(QTime(0, 0)));
     if (now < start)
         return false;
     return !times.nextRmdTime.isValid() || now >= times.nextRmdTime;

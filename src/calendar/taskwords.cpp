@@ -11,3 +11,13 @@ TaskWords TaskWords::fromLanguage(const std::array<QString, 7> &weekdayNames)
         words.abbrDays[day - 1] = LangStr(QStringLiteral("AbbrDay%1").arg(day));
     return words;
 }
+
+TaskWords TaskWords::current()
+{
+    // The main window's list starts with Sunday; rules name Monday first.
+    std::array<QString, 7> names;
+    for (int day = 1; day <= 7; ++day)
+        names.at(static_cast<std::size_t>(day - 1))
+            = Language::text(u"MainForm", QStringLiteral("cbWeekNames.items[%1]").arg(day % 7));
+    return fromLanguage(names);
+}

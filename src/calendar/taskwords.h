@@ -23,4 +23,6 @@ struct TaskWords
 
     // The words of the current language file.
     [[nodiscard]] static TaskWords fromLanguage(const std::array<QString, 7> &weekdayNames);
+    // The words of the current language file with the main window's weekday names.
+    [[nodiscard]] static TaskWords current();
 };

@@ -380,6 +380,24 @@ void TMainForm::restoreFromTray()
     m_hidden = false;
 }
 
+bool TMainForm::needsPassword() const
+{
+    const bool bootLogin = findChild<QAction *>(QStringLiteral("mnBootLogin"))->isChecked();
+    const bool restoreLogin = findChild<QAction *>(QStringLiteral("mnRestoreLogin"))->isChecked();
+    return (!bootLogin && m_startedWithArguments) || restoreLogin;
+}
+
+bool TMainForm::isLocked() const
+{
+    return m_passwordDialog || (m_hidden && needsPassword());
+}
+
+void TMainForm::setTrayHint(const QString &hint)
+{
+    if (m_tray)
+        m_tray->setToolTip(hint.isEmpty() ? LangStr(u"SoftName") : hint);
+}
+
 void TMainForm::toggleFromTray()
 {
     if (m_passwordDialog) {
@@ -387,10 +405,8 @@ void TMainForm::toggleFromTray()
         return;
     }
     if (m_hidden) {
-        const bool bootLogin = findChild<QAction *>(QStringLiteral("mnBootLogin"))->isChecked();
-        const bool restoreLogin = findChild<QAction *>(QStringLiteral("mnRestoreLogin"))->isChecked();
         bool passed = true;
-        if ((!bootLogin && m_startedWithArguments) || restoreLogin) {
+        if (needsPassword()) {
             auto *dialog = new TPasswordDlg(m_data, CurUserName(), this);
             m_passwordDialog = dialog;
             LocalizeForm(dialog);

@@ -50,6 +50,11 @@ public:
     [[nodiscard]] bool isHiddenToTray() const { return m_hidden; }
     // A left click on the tray icon: show or hide the window.
     void toggleFromTray();
+    // The window is behind its password: hidden in the tray with a password to
+    // pass before it shows again, or asking for it now.
+    [[nodiscard]] bool isLocked() const;
+    // The tray icon's hint; empty gives the program's name back.
+    void setTrayHint(const QString &hint);
 
     // Applies the current language to the data and every window, and refreshes the caption and status.
     void Button2Click();
@@ -84,6 +89,7 @@ private:
     void buildTray();
     QAction *addCommand(QMenu *menu, const char *name, std::function<void()> slot = {});
     void hideToTray();
+    [[nodiscard]] bool needsPassword() const;
     void restoreFromTray();
     bool guardUserChange(const QString &windowsKey, const QString &mailKey, bool stopMail);
     void pauseTimers();

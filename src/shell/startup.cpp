@@ -71,7 +71,7 @@ void prepareUserTables(Tdm &data)
     data.MailList->setFiltered(true);
 }
 
-int run(const QStringList &arguments)
+int run(const QStringList &arguments, const ModuleInstaller &installModules)
 {
     setAppDir(Session::defaultAppDir());
     SingleInstance instance(AppDir());
@@ -103,6 +103,7 @@ int run(const QStringList &arguments)
     });
 
     main->setLunarText(lunarStatusText);
+    installModules(*main, *data);
 
     RollingBackup::run(AppDir(), Users::backupEntries(*data), QDate::currentDate());
     data->Users->Close();
@@ -115,7 +116,7 @@ int run(const QStringList &arguments)
         main->showMaximized();
     else
         main->startHidden();
-    main->TaskTimer->start(30000);
+    main->TaskTimer->start(1300); // the first reminder pass; each pass sets the next interval
     main->MailTimer->start(180000);
     const int code = QApplication::exec();
     main.reset();

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QStringList>
 
+#include <functional>
+
 class TMainForm;
 class Tdm;
 
@@ -22,6 +24,9 @@ void prepareUserTables(Tdm &data);
 // The whole run: one instance per data folder, the data module, the main
 // window, the rolling backup, the login, then the event loop. `arguments` are
 // the command-line arguments other than standard options: any starts hidden.
-int run(const QStringList &arguments);
+// `installModules` registers the module windows, tray commands and timer hooks
+// of the subsystems, which the shell itself does not know.
+using ModuleInstaller = std::function<void(TMainForm &, Tdm &)>;
+int run(const QStringList &arguments, const ModuleInstaller &installModules);
 
 } // namespace Startup

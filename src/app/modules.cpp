@@ -1,0 +1,10 @@
+#include "modules.h"
+
+#include "shell/mainform.h"
+#include "storage/tdm.h"
+#include "tasks/reminders.h"
+
+void installModules(TMainForm &main, Tdm &data)
+{
+    installReminders(main, data);
+}

@@ -1,0 +1,67 @@
+#include "calendar/contactlist.h"
+
+#include "storage/sqlstmt.h"
+#include "storage/tdm.h"
+
+namespace ContactList {
+
+namespace {
+
+bool hasField(const Tdm &data, QStringView field)
+{
+    return data.AddrBook->isActive() && data.AddrBook->fieldIndex(field) >= 0;
+}
+
+QStringList column(Tdm &data, const QString &sql, const QVariantList &binds = {})
+{
+    SqlStmt statement(data.handle(), sql);
+    statement.bindAll(binds);
+    QStringList values;
+    while (statement.next())
+        values << statement.value(0).toString();
+    return values;
+}
+
+} // namespace
+
+bool open(Tdm &data)
+{
+    return (data.AddrBook->isActive() || data.AddrBook->Open()) && hasField(data, u"name");
+}
+
+QStringList relations(Tdm &data)
+{
+    if (!hasField(data, u"relate"))
+        return {};
+    QStringList found;
+    const QStringList stored = column(data,
+        QStringLiteral("SELECT DISTINCT relate FROM %1 ORDER BY relate").arg(data.AddrBook->sqlName()));
+    for (const QString &relation : stored) {
+        const QString trimmed = relation.trimmed();
+        if (!trimmed.isEmpty() && !found.contains(trimmed))
+            found << trimmed;
+    }
+    return found;
+}
+
+QStringList names(Tdm &data, const QString *relation)
+{
+    if (!hasField(data, u"name") || (relation && !hasField(data, u"relate")))
+        return {};
+    const QString table = data.AddrBook->sqlName();
+    if (!relation)
+        return column(data, QStringLiteral("SELECT name FROM %1 ORDER BY name").arg(table));
+    return column(
+        data, QStringLiteral("SELECT name FROM %1 WHERE relate = ? ORDER BY name").arg(table), { *relation });
+}
+
+QString withTicked(QString text, const QStringList &ticked)
+{
+    for (const QString &name : ticked) {
+        if (!name.isEmpty() && !text.contains(name))
+            text += name + u';';
+    }
+    return text;
+}
+
+} // namespace ContactList

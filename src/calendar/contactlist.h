@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStringList>
+
+class Tdm;
+
+// What the contact picker reads from the contact table `AddrBook` and how it
+// writes the chosen names into `TaskContacters`. Values are bound, so names
+// with quotes are as good as any.
+namespace ContactList {
+
+// Opens the contact table when needed; false when there is none to read.
+[[nodiscard]] bool open(Tdm &data);
+// The distinct trimmed relations (`relate`) in order.
+[[nodiscard]] QStringList relations(Tdm &data);
+// The names, in order; of one relation when `relation` is given.
+[[nodiscard]] QStringList names(Tdm &data, const QString *relation = nullptr);
+// `text` with each ticked name that does not occur in it yet, followed by ";".
+// Unticking never removes a name.
+[[nodiscard]] QString withTicked(QString text, const QStringList &ticked);
+
+} // namespace ContactList
