@@ -1,0 +1,36 @@
+#include "taskwindow/calendartask.h"
+
+#include "calendar/tasktable.h"
+#include "storage/dataset.h"
+#include "storage/gbtext.h"
+#include "storage/tdm.h"
+#include "taskwindow/taskqueries.h"
+
+QList<CalendarTask> calendarTasksOf(TDataSet &rows)
+{
+    QList<CalendarTask> tasks;
+    if (!rows.isActive())
+        return tasks;
+    tasks.reserve(rows.recordCount());
+    for (bool more = rows.first(); more; more = rows.next()) {
+        tasks.append({ rows.value(u"TaskID").toLongLong(), rows.value(u"TaskType").toInt(),
+            rows.value(u"RngEndDate").toDate(), rows.value(u"CycNeed").toBool(),
+            rows.text(u"BegTime").trimmed(), rows.text(u"EndTime").trimmed(), rows.text(u"TaskDesc"),
+            taskRowOf(rows) });
+    }
+    return tasks;
+}
+
+QList<CalendarTask> selectTasks(Tdm &data, TGnQuery *query, const TaskStatement &statement)
+{
+    if (!data.OpenSql(query, statement.sql, statement.binds))
+        return {};
+    return calendarTasksOf(*query);
+}
+
+QString compactText(const QString &desc, int maxBytes)
+{
+    QString text = desc;
+    text.remove(u'\r').remove(u'\n').remove(u' ').remove(QChar(0x3000));
+    return GbText::truncated(text, maxBytes);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDate>
+
+// The span of days the list page shows, chosen by its unit.
+enum class ListUnit { Day, Week, Month, Year, All };
+
+struct ListRange
+{
+    QDate first;
+    QDate last;
+
+    friend bool operator==(const ListRange &, const ListRange &) = default;
+};
+
+namespace ListRanges {
+
+// The unit's span around `today`: the day, its week (Monday to Sunday), month or
+// year; "all" reaches about eighty years back and sixty ahead.
+[[nodiscard]] ListRange around(ListUnit unit, QDate today);
+// The previous (`step` -1) or next (+1) span: a day or a week on, or the month or
+// year of the day eight days before the start or after the end. "All" stays.
+[[nodiscard]] ListRange moved(ListUnit unit, const ListRange &range, int step);
+
+} // namespace ListRanges
