@@ -1,5 +1,6 @@
 #include "modules.h"
 
+#include "mailfetch/mailfetchinstall.h"
 #include "shell/mainform.h"
 #include "storage/tdm.h"
 #include "tasks/reminders.h"
@@ -7,6 +8,7 @@
 
 void installModules(TMainForm &main, Tdm &data)
 {
+    installMailFetch(main, data);
     installReminders(main, data);
     installTaskWindow(main, data);
 }

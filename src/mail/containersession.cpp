@@ -39,11 +39,17 @@ StoreError ContainerSession::read(const QString &entry, QByteArray *content) con
 
 StoreError ContainerSession::write(const QString &entry, const QByteArray &content) const
 {
+    return writeAll({{entry, content}});
+}
+
+StoreError ContainerSession::writeAll(const ZipArchive::Entries &entries) const
+{
+    const QString entry = entries.size() == 1 ? entries.first().first : QString();
     if (!m_lock.owns())
         return lockError();
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
         return failure(StoreError::Io, entry, QStringLiteral("cannot create the folder"));
-    const ZipArchive::Result result = ZipArchive::writeEntry(m_path, entry, m_password, content);
+    const ZipArchive::Result result = ZipArchive::writeEntries(m_path, entries, m_password);
     return failure(ZipArchive::errorKind(result.status), entry, result.detail);
 }
 

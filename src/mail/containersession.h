@@ -2,6 +2,7 @@
 
 #include "storage/archivelock.h"
 #include "storage/storeerror.h"
+#include "storage/ziparchive.h"
 
 #include <QByteArray>
 #include <QSet>
@@ -21,6 +22,8 @@ public:
     [[nodiscard]] StoreError read(const QString &entry, QByteArray *content) const;
     // Adds or replaces the entry; creates the container and its folder when missing.
     [[nodiscard]] StoreError write(const QString &entry, const QByteArray &content) const;
+    // Adds or replaces several entries in one rewrite of the container.
+    [[nodiscard]] StoreError writeAll(const ZipArchive::Entries &entries) const;
     // The entry names in lower case; none when the file is missing.
     [[nodiscard]] StoreError names(QSet<QString> *names) const;
     // An error of this container.

@@ -4,6 +4,7 @@
 #include "containersession.h"
 #include "nameindex.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace {
@@ -25,12 +26,28 @@ QString freeName(const QString &rule, const QSet<QString> &names, const NameInde
     return name;
 }
 
+// Items grouped by container, in their order.
+template<typename T, typename KeyOf>
+QHash<QString, QList<qsizetype>> byContainer(const QList<T> &items, KeyOf keyOf)
+{
+    QHash<QString, QList<qsizetype>> groups;
+    for (qsizetype i = 0; i < items.size(); ++i)
+        groups[keyOf(items[i]).container()] << i;
+    return groups;
+}
+
 } // namespace
+
+struct MessageStore::Record
+{
+    StoreError error;
+    NameIndex index;
+    QSet<QString> names; // lower case
+};
 
 struct MessageStore::Found
 {
     StoreError error;
-    NameIndex index;
     QString recorded;  // the entry the record gives the message, even while it has no content yet
     QString candidate; // the entry that holds the message if it is stored; "" when none can
 };
@@ -40,82 +57,156 @@ MessageStore::MessageStore(const MessageContainers &containers)
 {
 }
 
-MessageStore::Found MessageStore::find(const ContainerSession &session, const MessageKey &key) const
+MessageStore::Record MessageStore::readRecord(const ContainerSession &session, bool withNames)
 {
-    Found found;
+    Record record;
     QByteArray bytes;
-    if (found.error = session.read(NameIndex::entryName(), &bytes); found.error.isError())
-        return found;
+    if (record.error = session.read(NameIndex::entryName(), &bytes); record.error.isError())
+        return record;
     const std::optional<NameIndex> index = NameIndex::parse(bytes);
     if (!index) {
-        found.error = session.failure(StoreError::Damaged, NameIndex::entryName(),
-                                      QStringLiteral("the record of entry names cannot be read"));
-        return found;
+        record.error = session.failure(StoreError::Damaged, NameIndex::entryName(),
+                                       QStringLiteral("the record of entry names cannot be read"));
+        return record;
     }
-    found.index = *index;
-    found.recorded = found.index.entryFor(key.identity());
+    record.index = *index;
+    if (withNames)
+        record.error = session.names(&record.names);
+    return record;
+}
+
+MessageStore::Found MessageStore::place(const NameIndex &index, const MessageKey &key)
+{
+    Found found;
+    found.recorded = index.entryFor(key.identity());
     // A message stored before records were kept lies under the rule's name,
     // unless a record gives that name to another message.
-    found.candidate = found.recorded.isEmpty() && !found.index.isClaimed(key.ruleEntry()) ? key.ruleEntry()
-                                                                                          : found.recorded;
+    found.candidate = found.recorded.isEmpty() && !index.isClaimed(key.ruleEntry()) ? key.ruleEntry() : found.recorded;
+    return found;
+}
+
+MessageStore::Found MessageStore::find(const ContainerSession &session, const MessageKey &key)
+{
+    const Record record = readRecord(session, false);
+    Found found = record.error.isError() ? Found() : place(record.index, key);
+    found.error = record.error;
     return found;
 }
 
 StoreError MessageStore::store(const MessageKey &key, const QByteArray &content, const QStringList &attachments,
                                QString *entry) const
 {
-    const ContainerSession session(m_containers.containerFile(key.container()), m_containers.password());
-    Found found = find(session, key);
-    QSet<QString> names;
-    if (!found.error.isError())
-        found.error = session.names(&names);
-    if (found.error.isError())
-        return found.error;
-    QString name = names.contains(found.candidate.toLower()) ? found.candidate : QString();
-    bool sameContent = false;
-    if (!name.isEmpty()) {
-        QByteArray existing;
-        if (StoreError error = session.read(name, &existing); error.isError())
-            return error;
-        sameContent = existing == content;
-        if (!sameContent && !found.recorded.isEmpty())
-            return session.failure(StoreError::DuplicateKey, name,
-                                   QStringLiteral("another content is stored for this message"));
-        if (!sameContent)
-            name.clear(); // another message, stored under the rule's name before records were kept
+    const Stored stored = storeAll({Item{key, content, attachments}}).first();
+    if (entry && !stored.error.isError())
+        *entry = stored.entry;
+    return stored.error;
+}
+
+QList<MessageStore::Stored> MessageStore::storeAll(const QList<Item> &items) const
+{
+    QList<Stored> results(items.size());
+    const auto groups = byContainer(items, [](const Item &item) { return item.key; });
+    for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
+        QList<const Item *> members;
+        for (const qsizetype i : group.value())
+            members << &items[i];
+        const QList<Stored> stored = storeInContainer(group.key(), members);
+        for (qsizetype n = 0; n < stored.size(); ++n)
+            results[group.value()[n]] = stored[n];
     }
-    // A record without content was written just before an interrupted store.
-    if (name.isEmpty())
-        name = found.recorded.isEmpty() ? freeName(key.ruleEntry(), names, found.index) : found.recorded;
-    // The record goes first: a store cut short leaves a reserved name, never an
-    // entry that nothing leads to.
-    if (found.recorded.isEmpty()) {
-        found.index.record(name, key.identity());
-        if (StoreError error = session.write(NameIndex::entryName(), found.index.serialized()); error.isError())
-            return error;
+    return results;
+}
+
+QList<MessageStore::Stored> MessageStore::storeInContainer(const QString &container,
+                                                          const QList<const Item *> &items) const
+{
+    QList<Stored> results(items.size());
+    const ContainerSession session(m_containers.containerFile(container), m_containers.password());
+    Record record = readRecord(session, true);
+    if (record.error.isError()) {
+        for (Stored &result : results)
+            result.error = record.error;
+        return results;
     }
-    if (!sameContent) {
-        if (StoreError error = session.write(name, content); error.isError())
-            return error;
+    ZipArchive::Entries writes;
+    QHash<QString, QByteArray> written; // by lower-case name: what this batch puts there
+    bool recordChanged = false;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const Item &item = *items[i];
+        const Found found = place(record.index, item.key);
+        QString name = record.names.contains(found.candidate.toLower()) ? found.candidate : QString();
+        bool sameContent = false;
+        if (!name.isEmpty()) {
+            QByteArray existing = written.value(name.toLower());
+            if (!written.contains(name.toLower())) {
+                if (StoreError error = session.read(name, &existing); error.isError()) {
+                    results[i].error = error;
+                    continue;
+                }
+            }
+            sameContent = existing == item.content;
+            if (!sameContent && !found.recorded.isEmpty()) {
+                results[i].error = session.failure(StoreError::DuplicateKey, name,
+                                                   QStringLiteral("another content is stored for this message"));
+                continue;
+            }
+            if (!sameContent)
+                name.clear(); // another message, stored under the rule's name before records were kept
+        }
+        // A record without content was written just before an interrupted store.
+        if (name.isEmpty())
+            name = found.recorded.isEmpty() ? freeName(item.key.ruleEntry(), record.names, record.index) : found.recorded;
+        if (found.recorded.isEmpty()) {
+            record.index.record(name, item.key.identity());
+            recordChanged = true;
+        }
+        if (!sameContent) {
+            writes << std::pair(name, item.content);
+            written.insert(name.toLower(), item.content);
+            record.names.insert(name.toLower());
+        }
+        if (!item.attachments.isEmpty())
+            writes << std::pair(name + AttachmentSuffix, AttachmentList::encode(item.attachments));
+        results[i].entry = name;
+        results[i].wasThere = sameContent;
     }
-    if (!attachments.isEmpty()) {
-        if (StoreError error = session.write(name + AttachmentSuffix, AttachmentList::encode(attachments));
-            error.isError())
-            return error;
+    // The record and the contents go in one rewrite: a store cut short leaves
+    // the container as it was.
+    if (recordChanged)
+        writes.prepend(std::pair(NameIndex::entryName(), record.index.serialized()));
+    if (const StoreError error = writes.isEmpty() ? StoreError() : session.writeAll(writes); error.isError()) {
+        for (Stored &result : results) {
+            if (!result.error.isError())
+                result = Stored{error, {}, false};
+        }
     }
-    if (entry)
-        *entry = name;
-    return {};
+    return results;
 }
 
 bool MessageStore::contains(const MessageKey &key, StoreError *error) const
 {
-    const ContainerSession session(m_containers.containerFile(key.container()), m_containers.password());
-    const Found found = find(session, key);
-    QSet<QString> names;
-    const StoreError result = found.error.isError() ? found.error : session.names(&names);
-    setError(error, result);
-    return !result.isError() && !found.candidate.isEmpty() && names.contains(found.candidate.toLower());
+    return containsAll({key}, error).first();
+}
+
+QList<bool> MessageStore::containsAll(const QList<MessageKey> &keys, StoreError *error) const
+{
+    QList<bool> results(keys.size(), false);
+    setError(error, {});
+    const auto groups = byContainer(keys, [](const MessageKey &key) { return key; });
+    for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
+        const ContainerSession session(m_containers.containerFile(group.key()), m_containers.password());
+        const Record record = readRecord(session, true);
+        if (record.error.isError()) {
+            if (error && !error->isError())
+                *error = record.error;
+            continue;
+        }
+        for (const qsizetype i : group.value()) {
+            const QString candidate = place(record.index, keys[i]).candidate;
+            results[i] = !candidate.isEmpty() && record.names.contains(candidate.toLower());
+        }
+    }
+    return results;
 }
 
 StoreError MessageStore::readEntryOf(const MessageKey &key, const QString &suffix, QByteArray *content,

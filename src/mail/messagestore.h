@@ -29,8 +29,25 @@ public:
     // no message ever replaces another. `entry` receives the entry name used.
     [[nodiscard]] StoreError store(const MessageKey &key, const QByteArray &content,
                                    const QStringList &attachments = {}, QString *entry = nullptr) const;
+    // Several messages as store() does each, every container rewritten once.
+    struct Item
+    {
+        MessageKey key;
+        QByteArray content;
+        QStringList attachments;
+    };
+    struct Stored
+    {
+        StoreError error;
+        QString entry;
+        bool wasThere = false; // the same content was stored already
+    };
+    [[nodiscard]] QList<Stored> storeAll(const QList<Item> &items) const;
     // Whether the message is stored: the fetch's test before downloading.
     [[nodiscard]] bool contains(const MessageKey &key, StoreError *error = nullptr) const;
+    // contains() for several messages, every container read once; on an error
+    // (the first is given) the messages of that container count as not stored.
+    [[nodiscard]] QList<bool> containsAll(const QList<MessageKey> &keys, StoreError *error = nullptr) const;
     // The stored content; true when it holds something.
     [[nodiscard]] bool load(const MessageKey &key, QByteArray *content, StoreError *error = nullptr) const;
     // Writes the stored content to "tmp/" + its entry name; true when it holds
@@ -41,8 +58,14 @@ public:
 
 private:
     struct Found;
-    // Where the session's container holds the message, if it holds it.
-    [[nodiscard]] Found find(const ContainerSession &session, const MessageKey &key) const;
+    struct Record;
+    // The container's record of entry names, and its entry names when asked for.
+    [[nodiscard]] static Record readRecord(const ContainerSession &session, bool withNames);
+    // Where the record puts the message.
+    [[nodiscard]] static Found place(const NameIndex &index, const MessageKey &key);
+    [[nodiscard]] static Found find(const ContainerSession &session, const MessageKey &key);
+    // storeAll for the items of one container.
+    [[nodiscard]] QList<Stored> storeInContainer(const QString &container, const QList<const Item *> &items) const;
     [[nodiscard]] StoreError readEntryOf(const MessageKey &key, const QString &suffix, QByteArray *content,
                                          QString *entry) const;
 

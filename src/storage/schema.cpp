@@ -143,7 +143,11 @@ QList<TableSpec> buildTables()
                        text(s(u"PassFlag"), 80), text(s(u"NewFlag"), 80), text(s(u"ToFlag"), 80),
                        text(s(u"TitleFlag"), 80), text(s(u"BodyFlag"), 80), text(s(u"SendFlag"), 80),
                        text(s(u"NextNew"), 20), text(s(u"MainMenu"), 20), text(s(u"Logout"), 20),
-                       text(s(u"ProxyID"), 2), boolean(s(u"SmtpLogin")), boolean(s(u"Active"))}, {}, {}};
+                       text(s(u"ProxyID"), 2), boolean(s(u"SmtpLogin")), boolean(s(u"Active")),
+                       // Ports (empty or 0: 110 and 25) and transport security (0 none, 1 STARTTLS,
+                       // 2 TLS); archives written before these fields load them as empty.
+                       integer(s(u"Pop3Port")), integer(s(u"Pop3Security")), integer(s(u"SmtpPort")),
+                       integer(s(u"SmtpSecurity"))}, {}, {}};
     list << TableSpec{s(u"Proxy"), U, s(u"Proxys"),
                       {autoInc(s(u"ProxyID")), text(s(u"Host"), 30), integer(s(u"port")), text(s(u"UserID"), 20),
                        text(s(u"password"), 30), text(s(u"ProxyType"), 8), boolean(s(u"Active"))}, {}, {}};

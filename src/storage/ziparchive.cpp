@@ -261,6 +261,11 @@ Result readEntry(const QString &path, const QString &entry, const QString &passw
 
 Result writeEntry(const QString &path, const QString &entry, const QString &password, const QByteArray &data)
 {
+    return writeEntries(path, {{entry, data}}, password);
+}
+
+Result writeEntries(const QString &path, const Entries &entries, const QString &password)
+{
     ArchivePtr archive;
     if (Result opened = openArchive(path, ZIP_CREATE | ZIP_CHECKCONS, &archive); !opened.ok())
         return opened;
@@ -269,25 +274,27 @@ Result writeEntry(const QString &path, const QString &entry, const QString &pass
         if (Result checked = checkPassword(archive.get(), secret); !checked.ok())
             return checked;
     }
-    const QByteArray name = entry.toUtf8();
-    // A replaced entry would keep the old compression level: remove, then add.
-    const zip_int64_t old = zip_name_locate(archive.get(), name.constData(), ZIP_FL_NOCASE);
-    if (old >= 0 && zip_delete(archive.get(), zip_uint64_t(old)) != 0)
-        return fail(Status::Io, errorText(zip_get_error(archive.get())));
-    zip_source_t *source = zip_source_buffer(archive.get(), data.constData(), zip_uint64_t(data.size()), 0);
-    if (!source)
-        return fail(Status::Io, errorText(zip_get_error(archive.get())));
-    const zip_int64_t index = zip_file_add(archive.get(), name.constData(), source, ZIP_FL_ENC_UTF_8);
-    if (index < 0) {
-        zip_source_free(source);
-        return fail(Status::Io, errorText(zip_get_error(archive.get())));
+    for (const auto &[entry, data] : entries) {
+        const QByteArray name = entry.toUtf8();
+        // A replaced entry would keep the old compression level: remove, then add.
+        const zip_int64_t old = zip_name_locate(archive.get(), name.constData(), ZIP_FL_NOCASE);
+        if (old >= 0 && zip_delete(archive.get(), zip_uint64_t(old)) != 0)
+            return fail(Status::Io, errorText(zip_get_error(archive.get())));
+        zip_source_t *source = zip_source_buffer(archive.get(), data.constData(), zip_uint64_t(data.size()), 0);
+        if (!source)
+            return fail(Status::Io, errorText(zip_get_error(archive.get())));
+        const zip_int64_t index = zip_file_add(archive.get(), name.constData(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            return fail(Status::Io, errorText(zip_get_error(archive.get())));
+        }
+        const auto at = zip_uint64_t(index);
+        if (zip_set_file_compression(archive.get(), at, ZIP_CM_DEFLATE, 1) != 0
+            || zip_file_set_mtime(archive.get(), at, std::time(nullptr), 0) != 0
+            || (!password.isEmpty()
+                && zip_file_set_encryption(archive.get(), at, ZIP_EM_AES_256, secret.constData()) != 0))
+            return fail(Status::Io, errorText(zip_get_error(archive.get())));
     }
-    const auto at = zip_uint64_t(index);
-    if (zip_set_file_compression(archive.get(), at, ZIP_CM_DEFLATE, 1) != 0
-        || zip_file_set_mtime(archive.get(), at, std::time(nullptr), 0) != 0
-        || (!password.isEmpty()
-            && zip_file_set_encryption(archive.get(), at, ZIP_EM_AES_256, secret.constData()) != 0))
-        return fail(Status::Io, errorText(zip_get_error(archive.get())));
     return closeArchive(std::move(archive), path);
 }
 

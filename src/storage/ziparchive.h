@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 class QIODevice;
 
@@ -51,6 +52,9 @@ using EntryConsumer = std::function<bool(QIODevice *entry, QString *why)>;
 // is written beside the old one and renamed over it.
 [[nodiscard]] Result writeEntry(const QString &path, const QString &entry, const QString &password,
                                 const QByteArray &data);
+// As writeEntry, for several entries (names distinct) in one rewrite of the archive.
+using Entries = QList<std::pair<QString, QByteArray>>;
+[[nodiscard]] Result writeEntries(const QString &path, const Entries &entries, const QString &password);
 // Removes the entry; Missing when it was not there.
 [[nodiscard]] Result removeEntry(const QString &path, const QString &entry);
 [[nodiscard]] Result entryNames(const QString &path, QStringList *names);

@@ -88,6 +88,7 @@ private slots:
     void damagedEntryLosesNoOtherEntry();
     void wrongPasswordIsAnError();
     void workersStoreTogether();
+    void severalMessagesInOneRewrite();
 };
 
 void TestMessageStore::namingRule_data()
@@ -447,6 +448,41 @@ void TestMessageStore::workersStoreTogether()
             QCOMPARE(f.loaded(keyOf(w, i)), QByteArray::number(w * 100 + i));
     }
     QCOMPARE(f.entries(December5.toString(QStringLiteral("yyyyMM"))).size(), Workers * PerWorker + 1);
+}
+
+void TestMessageStore::severalMessagesInOneRewrite()
+{
+    StoreFixture f;
+    const MessageKey stored = MessageKey::fetched(December5, QStringLiteral("abc"), 500, QStringLiteral("one@b.c"));
+    QVERIFY(!f.store.store(stored, "stored before").isError());
+    // The same name as `stored`, another message; the same new message twice; another month.
+    const MessageKey colliding = MessageKey::fetched(December5, QStringLiteral("xyz"), 500, QStringLiteral("two@b.c"));
+    const MessageKey fresh = MessageKey::fetched(December5, QStringLiteral("t"), 7, QStringLiteral("a@b.c"));
+    const MessageKey january = MessageKey::fetched(at(2004, 1, 2, 3, 4, 5), QStringLiteral("t"), 7, QStringLiteral("a@b.c"));
+    const QList<MessageStore::Item> items{{stored, "stored before", {}},
+                                          {colliding, "colliding", {}},
+                                          {fresh, "fresh", {QStringLiteral("/tmp/a.txt")}},
+                                          {fresh, "fresh", {}},
+                                          {january, "january", {}},
+                                          {stored, "another content", {}}};
+    QCOMPARE(f.store.containsAll({stored, colliding, fresh, january}), (QList<bool>{true, false, false, false}));
+
+    const QList<MessageStore::Stored> results = f.store.storeAll(items);
+    QCOMPARE(results.size(), items.size());
+    QCOMPARE(results[0].wasThere, true);
+    QCOMPARE(results[1].entry, stored.ruleEntry().chopped(4) + QStringLiteral("~2.htm"));
+    QCOMPARE(results[2].wasThere, false);
+    QCOMPARE(results[3].wasThere, true);
+    QCOMPARE(results[3].entry, results[2].entry);
+    QCOMPARE(results[4].error.kind, StoreError::None);
+    QCOMPARE(results[5].error.kind, StoreError::DuplicateKey);
+
+    QCOMPARE(f.store.containsAll({stored, colliding, fresh, january}), (QList<bool>{true, true, true, true}));
+    QCOMPARE(f.loaded(stored), QByteArray("stored before"));
+    QCOMPARE(f.loaded(colliding), QByteArray("colliding"));
+    QCOMPARE(f.loaded(fresh), QByteArray("fresh"));
+    QCOMPARE(f.store.attachmentList(fresh), QStringList{QStringLiteral("/tmp/a.txt")});
+    QCOMPARE(f.loaded(january), QByteArray("january"));
 }
 
 QTEST_GUILESS_MAIN(TestMessageStore)

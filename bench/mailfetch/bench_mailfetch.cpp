@@ -1,0 +1,136 @@
+// Fetching 1,000 messages of 20 KB from dovecot on loopback: the whole mail
+// check (TOP, LIST, RETR, storing, the message list) next to the curl command
+// line retrieving the same messages over one connection. Needs root (dovecot
+// serves the mailbox of another user).
+//
+//   nice -n 19 bench_mailfetch [benchmark flags]
+
+#include "../../tests/mailfetch/fetchfixture.h"
+#include "../../tests/mailfetch/testpeers.h"
+
+#include "mailfetch/fetchedheader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int Messages = 1000;
+constexpr int MessageBytes = 20 * 1024;
+
+TestPeers::Dovecot *dovecot = nullptr;
+double fetchSeconds = 0;
+double curlSeconds = 0;
+
+QByteArray message(int number)
+{
+    // One month of mail, a message every few minutes: all in one container.
+    const QDateTime sent = QDateTime(QDate(2004, 3, 1), QTime(8, 0), Qt::UTC).addSecs(qint64(number) * 157);
+    QByteArray raw = "From: =?gb2312?B?1cXI/Q==?= <sender" + QByteArray::number(number % 37)
+                     + "@example.com>\r\nTo: testuser@example.com\r\nSubject: =?gb2312?B?xOO6ww==?= "
+                     + QByteArray::number(number) + "\r\nDate: " + sent.toString(Qt::RFC2822Date).toLatin1()
+                     + "\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=gb2312\r\n\r\n";
+    const QByteArray line = QByteArray::number(number).rightJustified(8, '0') + QByteArray(68, 'm') + "\r\n";
+    while (raw.size() + line.size() <= MessageBytes)
+        raw += line;
+    return raw + QByteArray(MessageBytes - raw.size() - 2, 'e') + "\r\n";
+}
+
+void BM_MailCheck(benchmark::State &state)
+{
+    for (auto _ : state) {
+        FetchFixture f;
+        f.addServer(QStringLiteral("example.com"), dovecot->port());
+        f.addMailbox(1, QStringLiteral("example.com"), QStringLiteral("testuser"), QStringLiteral("testpass"));
+        QElapsedTimer clock;
+        clock.start();
+        const bool finished = f.check();
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        fetchSeconds = seconds;
+        f.data->MailList->setFiltered(false);
+        if (!finished || f.data->MailList->recordCount() != Messages || !f.problems().isEmpty())
+            state.SkipWithError("the check did not store every message");
+    }
+    state.counters["msg/s"] = Messages / fetchSeconds;
+}
+
+// The storing part of the check alone: the same messages, in the batches the check stores them in.
+void BM_StoreOnly(benchmark::State &state)
+{
+    QList<MessageStore::Item> items;
+    for (int number = 1; number <= Messages; ++number) {
+        const QByteArray raw = message(number);
+        const FetchedHeader header = FetchedHeader::parse(raw.left(raw.indexOf("\r\n\r\n") + 4));
+        items << MessageStore::Item{MessageKey::fetched(header.sendTime, header.title, raw.size(), header.sender), raw, {}};
+    }
+    for (auto _ : state) {
+        FetchFixture f;
+        const MessageStore store = f.store();
+        QElapsedTimer clock;
+        clock.start();
+        for (qsizetype first = 0; first < items.size(); first += MailFetcher::SaveBatch) {
+            for (const MessageStore::Stored &stored : store.storeAll(items.mid(first, MailFetcher::SaveBatch))) {
+                if (stored.error.isError())
+                    state.SkipWithError("a message was not stored");
+            }
+        }
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    }
+    state.counters["msg/s"] = benchmark::Counter(Messages, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_CurlCommandLine(benchmark::State &state)
+{
+    const QString url = QStringLiteral("pop3://127.0.0.1:%1/[1-%2]").arg(dovecot->port()).arg(Messages);
+    for (auto _ : state) {
+        QProcess curl;
+        curl.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer clock;
+        clock.start();
+        curl.start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-u"), QStringLiteral("testuser:testpass"), url});
+        const bool done = curl.waitForFinished(-1) && curl.exitCode() == 0;
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        curlSeconds = seconds;
+        if (!done)
+            state.SkipWithError("curl failed");
+    }
+    state.counters["msg/s"] = Messages / curlSeconds;
+}
+
+} // namespace
+
+BENCHMARK(BM_CurlCommandLine)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MailCheck)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreOnly)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (!TestPeers::isRoot()) {
+        std::fprintf(stderr, "bench_mailfetch needs root to run dovecot\n");
+        return 1;
+    }
+    Language::setFolder(QStringLiteral(PROJECT_SOURCE_DIR "/data/language"));
+    Language::load(QStringLiteral("English"));
+    TestPeers::Dovecot server;
+    for (int number = 1; number <= Messages; ++number)
+        server.addMessage(message(number));
+    if (!server.start()) {
+        std::fprintf(stderr, "dovecot did not start:\n%s\n", qPrintable(server.log()));
+        return 1;
+    }
+    dovecot = &server;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (fetchSeconds > 0 && curlSeconds > 0)
+        std::printf("mail check / curl command line: %.2f\n", fetchSeconds / curlSeconds);
+    return 0;
+}

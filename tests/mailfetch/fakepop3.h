@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+// A POP3 server of a few lines for what dovecot cannot be made to do: it
+// serves one message and, while `retrFailures` is above 0, sends half of it on
+// RETR and then drops the connection (or, with `stallInstead`, goes silent).
+class FakePop3 : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FakePop3(QByteArray message, QObject *parent = nullptr);
+
+    [[nodiscard]] quint16 port() const { return m_server.serverPort(); }
+    int retrFailures = 0;
+    bool stallInstead = false;
+    // When set, RETR answers with this message instead (as after numbers moved).
+    QByteArray retrMessage;
+
+signals:
+    // Half a message went out and the server stopped there.
+    void brokeOff();
+
+private:
+    void answer(QTcpSocket *socket);
+    void reply(QTcpSocket *socket, const QByteArray &command);
+
+    QTcpServer m_server;
+    QByteArray m_message;
+};
