@@ -1,5 +1,6 @@
 #include "calendar/taskwords.h"
 
+#include "calendar/lunarnames.h"
 #include "language/language.h"
 
 TaskWords TaskWords::fromLanguage(const std::array<QString, 7> &weekdayNames)
@@ -12,12 +13,18 @@ TaskWords TaskWords::fromLanguage(const std::array<QString, 7> &weekdayNames)
     return words;
 }
 
-TaskWords TaskWords::current()
+std::array<QString, 7> TaskWords::mainWindowWeekdayNames()
 {
     // The main window's list starts with Sunday; rules name Monday first.
     std::array<QString, 7> names;
-    for (int day = 1; day <= 7; ++day)
-        names.at(static_cast<std::size_t>(day - 1))
-            = Language::text(u"MainForm", QStringLiteral("cbWeekNames.items[%1]").arg(day % 7));
-    return fromLanguage(names);
+    for (int day = 1; day <= 7; ++day) {
+        const QString name = Language::text(u"MainForm", QStringLiteral("cbWeekNames.items[%1]").arg(day % 7));
+        names.at(static_cast<std::size_t>(day - 1)) = name.isEmpty() ? LunarNames::weekdayName(day % 7) : name;
+    }
+    return names;
+}
+
+TaskWords TaskWords::current()
+{
+    return fromLanguage(mainWindowWeekdayNames());
 }

@@ -23,6 +23,9 @@ struct TaskWords
 
     // The words of the current language file.
     [[nodiscard]] static TaskWords fromLanguage(const std::array<QString, 7> &weekdayNames);
+    // The main window's weekday names in the current language, Monday first; the
+    // Chinese names where the language file has none.
+    [[nodiscard]] static std::array<QString, 7> mainWindowWeekdayNames();
     // The words of the current language file with the main window's weekday names.
     [[nodiscard]] static TaskWords current();
 };

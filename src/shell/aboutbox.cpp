@@ -7,6 +7,7 @@
 #include "language/language.h"
 #include "language/localize.h"
 #include "language/messages.h"
+#include "language/namedbutton.h"
 #include "storage/tdm.h"
 
 #include <QApplication>
@@ -27,15 +28,6 @@
 namespace {
 
 const QString SupportAddress = QStringLiteral("support@orlipane.invalid");
-
-QPushButton *button(const char *name, QWidget *parent)
-{
-    auto *result = new QPushButton(parent);
-    result->setObjectName(QString::fromLatin1(name));
-    result->setText(QString::fromLatin1(name)); // replaced by the language file
-    result->setAutoDefault(false);
-    return result;
-}
 
 } // namespace
 
@@ -98,7 +90,7 @@ void TAboutBox::buildLogin(const QStringList &names, const QString &lastName)
 
     m_folder = new QLineEdit(m_loginPanel);
     m_folder->setObjectName(QStringLiteral("edDataPath"));
-    auto *browseButton = button("btnBrowse", m_loginPanel);
+    auto *browseButton = namedButton("btnBrowse", m_loginPanel);
     auto *folderRow = new QHBoxLayout;
     folderRow->addWidget(m_folder);
     folderRow->addWidget(browseButton);
@@ -116,9 +108,9 @@ void TAboutBox::buildLogin(const QStringList &names, const QString &lastName)
     form->addRow(passwordLabel, m_password);
 
     auto *buttons = new QHBoxLayout;
-    auto *loginButton = button("btnLogin", m_loginPanel);
-    auto *clearButton = button("btnClear", m_loginPanel);
-    auto *exitButton = button("btnExit", m_loginPanel);
+    auto *loginButton = namedButton("btnLogin", m_loginPanel);
+    auto *clearButton = namedButton("btnClear", m_loginPanel);
+    auto *exitButton = namedButton("btnExit", m_loginPanel);
     buttons->addWidget(loginButton);
     buttons->addWidget(clearButton);
     buttons->addWidget(exitButton);

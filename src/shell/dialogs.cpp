@@ -6,6 +6,7 @@
 
 #include "language/language.h"
 #include "language/messages.h"
+#include "language/namedbutton.h"
 #include "storage/tdm.h"
 
 #include <QComboBox>
@@ -36,14 +37,6 @@ QLineEdit *labelledEdit(QFormLayout *form, const char *name, QWidget *parent, bo
     label->setBuddy(edit);
     form->addRow(label, edit);
     return edit;
-}
-
-QPushButton *namedButton(const char *name, QWidget *parent)
-{
-    auto *button = new QPushButton(QString::fromLatin1(name), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
 }
 
 // A folder box with a browse button beside it.

@@ -3,7 +3,6 @@
 #include "storage/dates.h"
 
 #include <QDateEdit>
-#include <QPushButton>
 
 namespace TaskWidgets {
 
@@ -30,14 +29,6 @@ void setOptionalDate(QDateEdit *edit, QDate date)
 QDate optionalDate(const QDateEdit *edit)
 {
     return edit->date() == NoDate ? QDate() : edit->date();
-}
-
-QPushButton *namedButton(const char *name, QWidget *parent)
-{
-    auto *button = new QPushButton(QString::fromLatin1(name), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
 }
 
 } // namespace TaskWidgets

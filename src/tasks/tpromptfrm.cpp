@@ -2,9 +2,9 @@
 
 #include "calendar/reminderengine.h"
 #include "help/showhelp.h"
+#include "language/namedbutton.h"
 #include "storage/datasetmodel.h"
 #include "storage/tdm.h"
-#include "tasks/taskwidgets.h"
 #include "tasks/ttaskitemfrm.h"
 
 #include <QApplication>
@@ -21,7 +21,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-using TaskWidgets::namedButton;
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "calendar/contactlist.h"
 #include "help/showhelp.h"
+#include "language/namedbutton.h"
 #include "storage/tdm.h"
-#include "tasks/taskwidgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using TaskWidgets::namedButton;
 
 TTaskContactFrm::TTaskContactFrm(Tdm &data, const QString &contacters, QWidget *parent)
     : QDialog(parent)

@@ -3,6 +3,7 @@
 #include "calendar/cycleparse.h"
 #include "language/language.h"
 #include "language/localize.h"
+#include "language/namedbutton.h"
 #include "storage/tdm.h"
 #include "tasks/taskwidgets.h"
 
@@ -21,7 +22,6 @@
 
 #include <functional>
 
-using TaskWidgets::namedButton;
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "language/language.h"
 #include "language/localize.h"
 #include "language/messages.h"
+#include "language/namedbutton.h"
 #include "storage/dates.h"
 #include "storage/tdm.h"
 #include "tasks/taskwidgets.h"
@@ -24,7 +25,6 @@
 #include <QSpinBox>
 #include <QTimeEdit>
 
-using TaskWidgets::namedButton;
 
 namespace {
 

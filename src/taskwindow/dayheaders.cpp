@@ -2,7 +2,6 @@
 
 #include "calendar/lunar.h"
 #include "calendar/lunarnames.h"
-#include "language/language.h"
 #include "storage/dates.h"
 
 namespace DayHeaders {
@@ -15,24 +14,6 @@ QString weekdayOf(QDate day, const std::array<QString, 7> &names)
 }
 
 } // namespace
-
-std::array<QString, 7> weekdayNames()
-{
-    std::array<QString, 7> names;
-    for (int day = 1; day <= 7; ++day) {
-        // The main window's list starts on Sunday.
-        const QString name
-            = Language::text(u"MainForm", QStringLiteral("cbWeekNames.items[%1]").arg(day % 7));
-        names.at(static_cast<std::size_t>(day - 1))
-            = name.isEmpty() ? LunarNames::weekdayName(day % 7) : name;
-    }
-    return names;
-}
-
-TaskWords currentWords()
-{
-    return TaskWords::fromLanguage(weekdayNames());
-}
 
 QString dayTitle(QDate day, QDate today, const QString &todayWord, const std::array<QString, 7> &names)
 {

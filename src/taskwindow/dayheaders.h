@@ -1,19 +1,11 @@
 #pragma once
 
-#include "calendar/taskwords.h"
-
 #include <QDate>
 #include <QString>
 #include <array>
 
 // The titles the calendar window gives days.
 namespace DayHeaders {
-
-// The weekday names of the main window's list in the current language, Monday
-// first; the Chinese names where the language file has none.
-[[nodiscard]] std::array<QString, 7> weekdayNames();
-// The rule words of the current language with those weekday names.
-[[nodiscard]] TaskWords currentWords();
 
 // The Today page's title: the date, or `todayWord` on the current day, two spaces
 // and the weekday.

@@ -1,11 +1,11 @@
 #include "taskwindow/monthpage.h"
 
+#include "calendar/taskwords.h"
 #include "calendar/tcncalendar.h"
 #include "language/language.h"
 #include "storage/tdm.h"
 #include "taskwindow/calendartask.h"
 #include "taskwindow/cellpaint.h"
-#include "taskwindow/dayheaders.h"
 #include "taskwindow/pagebuttons.h"
 #include "taskwindow/taskqueries.h"
 
@@ -59,7 +59,7 @@ void TMonthPage::refresh()
     m_title->setText(first.toString(u"yyyy.MM"));
     const QList<CalendarTask> tasks
         = selectTasks(m_data, m_data.TmpTask, TaskQueries::listPeriod(first, last));
-    m_slots = fillDaySlots(tasks, first, last, EntryBytes, DayHeaders::currentWords());
+    m_slots = fillDaySlots(tasks, first, last, EntryBytes, TaskWords::current());
     m_calendar->update();
 }
 

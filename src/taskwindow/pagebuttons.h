@@ -3,12 +3,7 @@
 #include <functional>
 
 class QBoxLayout;
-class QPushButton;
-class QString;
 class QWidget;
-
-// A push button with an object name, so the language file gives its caption.
-QPushButton *namedButton(const char *name, const QString &text, QWidget *parent);
 
 // The object names of the five buttons that move a month calendar.
 struct MonthButtonNames

@@ -1,5 +1,6 @@
 #include "taskwindow/todaypage.h"
 
+#include "calendar/taskwords.h"
 #include "calendar/tcncalendar.h"
 #include "language/language.h"
 #include "storage/tdm.h"
@@ -136,7 +137,7 @@ void TTodayPage::refresh()
     const QDate shown = day();
     m_calendar->setShowCnDate(Language::isChinese());
     m_title->setText(
-        DayHeaders::dayTitle(shown, QDate::currentDate(), LangStr(u"Today"), DayHeaders::weekdayNames()));
+        DayHeaders::dayTitle(shown, QDate::currentDate(), LangStr(u"Today"), TaskWords::mainWindowWeekdayNames()));
     m_lunarTitle->setText(DayHeaders::lunarTitle(shown, CurLanguage()));
     for (DayBox box : { DayBox::Appointments, DayBox::Plans, DayBox::ToDos, DayBox::Holidays })
         fillBox(box, shown);
@@ -150,7 +151,7 @@ void TTodayPage::fillBox(DayBox box, QDate day)
     TGnQuery *query = box == DayBox::Appointments ? m_data.TaskDayEvent : m_data.TaskDayPlan;
     const QList<CalendarTask> candidates = selectTasks(m_data, query, TaskQueries::dayBox(box, day));
     const QList<TodayEntry> entries = todayEntries(candidates, box, day, QDateTime::currentDateTime(),
-        DayHeaders::currentWords(), LangStr(u"HaveFinished"));
+        TaskWords::current(), LangStr(u"HaveFinished"));
 
     const QRect area = group->contentsRect().adjusted(8, fontMetrics().height() + 4, -8, -4);
     const int lineHeight = fontMetrics().height() + 2;

@@ -1,6 +1,8 @@
 #include "taskwindow/weekpage.h"
 
+#include "calendar/taskwords.h"
 #include "language/language.h"
+#include "language/namedbutton.h"
 #include "storage/dates.h"
 #include "storage/tdm.h"
 #include "taskwindow/calendartask.h"
@@ -29,9 +31,9 @@ TWeekPage::TWeekPage(Tdm &data, QWidget *parent)
 {
     m_grid->setObjectName(QStringLiteral("WeekGrid"));
     m_range->setObjectName(QStringLiteral("outWeekRange"));
-    auto *previous = namedButton("btnPrevWeek", QStringLiteral("<"), this);
-    auto *thisWeek = namedButton("btnThisWeek", QStringLiteral("This week"), this);
-    auto *next = namedButton("btnNextWeek", QStringLiteral(">"), this);
+    auto *previous = namedButton("btnPrevWeek", this);
+    auto *thisWeek = namedButton("btnThisWeek", this);
+    auto *next = namedButton("btnNextWeek", this);
     auto *bar = new QHBoxLayout;
     bar->addWidget(previous);
     bar->addWidget(thisWeek);
@@ -61,7 +63,7 @@ void TWeekPage::refresh()
     m_range->setText(Dates::toText(m_monday) + QStringLiteral(" - ") + Dates::toText(sunday));
     const QList<CalendarTask> tasks
         = selectTasks(m_data, m_data.TmpTask, TaskQueries::weekPeriod(m_monday, sunday));
-    const std::array<QString, 7> names = DayHeaders::weekdayNames();
+    const std::array<QString, 7> names = TaskWords::mainWindowWeekdayNames();
     QList<DayHeaders::WeekHeader> headers;
     for (int day = 0; day < 7; ++day)
         headers << DayHeaders::weekHeader(m_monday.addDays(day), names, Language::isChinese());

@@ -1,4 +1,5 @@
 #include "calendar/lunar.h"
+#include "calendar/taskwords.h"
 #include "taskfixture.h"
 #include "taskwindow/calendartask.h"
 #include "taskwindow/dayheaders.h"
@@ -180,7 +181,7 @@ private slots:
 
     void weekHeaders()
     {
-        const std::array<QString, 7> names = DayHeaders::weekdayNames();
+        const std::array<QString, 7> names = TaskWords::mainWindowWeekdayNames();
         QCOMPARE(names[0], QStringLiteral("星期一"));
         QDate firstOfMonth(2003, 3, 1);
         while (LunarDayText(firstOfMonth) != u"初一")
