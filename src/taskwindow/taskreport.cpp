@@ -1,9 +1,8 @@
 #include "taskwindow/taskreport.h"
 
 #include "storage/dataset.h"
+#include "taskwindow/reportpdf.h"
 
-#include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
@@ -109,22 +108,7 @@ std::unique_ptr<QTextDocument> build(const TDataSet &rows, Layout layout)
 
 bool writePdf(const TDataSet &rows, Layout layout, const QString &path, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    {
-        QPdfWriter writer(&file);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-        writer.setTitle(title(layout));
-        build(rows, layout)->print(&writer);
-    }
-    if (file.commit())
-        return true;
-    *error = file.errorString();
-    return false;
+    return ReportPdf::write(*build(rows, layout), title(layout), path, error);
 }
 
 } // namespace TaskReport

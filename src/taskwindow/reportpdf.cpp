@@ -1,0 +1,29 @@
+#include "taskwindow/reportpdf.h"
+
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextDocument>
+
+namespace ReportPdf {
+
+bool write(QTextDocument &document, const QString &title, const QString &path, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        writer.setTitle(title);
+        document.print(&writer);
+    }
+    if (file.commit())
+        return true;
+    *error = file.errorString();
+    return false;
+}
+
+} // namespace ReportPdf

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class QTextDocument;
+
+// A laid-out report written as a PDF file on A4; the file is replaced only once
+// wholly written.
+namespace ReportPdf {
+
+[[nodiscard]] bool write(QTextDocument &document, const QString &title, const QString &path, QString *error);
+
+} // namespace ReportPdf
