@@ -30,7 +30,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
@@ -60,12 +59,10 @@ TNoteFrm::TNoteFrm(Tdm &data, const NoteArchives &archives, QMainWindow *host, Q
     , m_groups(data)
     , m_rows(data, archives)
     , m_host(host)
-    , m_toolBar(new QToolBar(this))
+    , m_tools(this, QStringLiteral("outNoteToolBar"))
 {
     setObjectName(QStringLiteral("NoteFrm"));
     setWindowTitle(QStringLiteral("Notebooks"));
-    m_toolBar->setObjectName(QStringLiteral("outNoteToolBar"));
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_groups.open();
     buildActions();
 
@@ -82,11 +79,8 @@ TNoteFrm::TNoteFrm(Tdm &data, const NoteArchives &archives, QMainWindow *host, Q
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    if (host)
-        host->addToolBar(Qt::TopToolBarArea, m_toolBar); // right of the main tool bar
-    else
-        layout->addWidget(m_toolBar);
     layout->addWidget(splitter, 1);
+    m_tools.place(host, layout);
     buildEditorMenu();
 
     // A notebook is chosen by selecting it; the focus alone makes a row current without choosing it.
@@ -113,8 +107,6 @@ TNoteFrm::TNoteFrm(Tdm &data, const NoteArchives &archives, QMainWindow *host, Q
 TNoteFrm::~TNoteFrm()
 {
     m_editor->removeEventFilter(this);
-    // The tool bar lives in the main window; it goes with this window.
-    delete m_toolBar.data();
     // Other windows see every note again.
     m_data.NoteBook->setFiltered(false);
 }
@@ -191,40 +183,26 @@ QWidget *TNoteFrm::buildNotePanel()
     return m_notePanel;
 }
 
-QAction *TNoteFrm::toolAction(const char *name, const QString &text, void (TNoteFrm::*slot)())
-{
-    auto *action = new QAction(text, this);
-    action->setObjectName(QString::fromLatin1(name));
-    connect(action, &QAction::triggered, this, slot);
-    m_toolBar->addAction(action);
-    return action;
-}
-
 void TNoteFrm::buildActions()
 {
-    toolAction("btnReturn", QStringLiteral("Close"), &TNoteFrm::closeWindow);
-    m_toolBar->addSeparator();
-    toolAction("btnNew", QStringLiteral("New"), &TNoteFrm::newNote);
-    m_save = new QAction(QStringLiteral("Save"), this);
-    m_save->setObjectName(QStringLiteral("btnSave"));
+    m_tools.add("btnReturn", QStringLiteral("Close"), this, [this] { closeModuleWindow(this); });
+    m_tools.bar()->addSeparator();
+    m_tools.add("btnNew", QStringLiteral("New"), this, &TNoteFrm::newNote);
+    m_save = m_tools.add("btnSave", QStringLiteral("Save"), this, [this] { saveNote(); });
     m_save->setShortcut(QKeySequence::Save);
-    connect(m_save, &QAction::triggered, this, [this] { saveNote(); });
-    m_toolBar->addAction(m_save);
-    m_delete = toolAction("btnDel", QStringLiteral("Delete"), &TNoteFrm::deleteNote);
-    toolAction("btnSearch", QStringLiteral("Search"), &TNoteFrm::search);
-    m_toolBar->addSeparator();
-    toolAction("btnReadIn", QStringLiteral("Import"), &TNoteFrm::importFile);
-    toolAction("btnExpCur", QStringLiteral("Export"), &TNoteFrm::exportFile);
-    m_toolBar->addSeparator();
-    m_currentOnly = new QAction(QStringLiteral("Current note only"), this);
-    m_currentOnly->setObjectName(QStringLiteral("btnPrintCur"));
+    m_delete = m_tools.add("btnDel", QStringLiteral("Delete"), this, &TNoteFrm::deleteNote);
+    m_tools.add("btnSearch", QStringLiteral("Search"), this, &TNoteFrm::search);
+    m_tools.bar()->addSeparator();
+    m_tools.add("btnReadIn", QStringLiteral("Import"), this, &TNoteFrm::importFile);
+    m_tools.add("btnExpCur", QStringLiteral("Export"), this, &TNoteFrm::exportFile);
+    m_tools.bar()->addSeparator();
+    m_currentOnly = m_tools.addNamed("btnPrintCur", QStringLiteral("Current note only"));
     m_currentOnly->setCheckable(true);
-    m_toolBar->addAction(m_currentOnly);
-    toolAction("btnExpPdf", QStringLiteral("PDF"), &TNoteFrm::exportPdf);
-    toolAction("btnPreview", QStringLiteral("Preview"), &TNoteFrm::preview);
-    toolAction("btnPrint", QStringLiteral("Print"), &TNoteFrm::print);
-    m_toolBar->addSeparator();
-    toolAction("btnHelp", QStringLiteral("Help"), &TNoteFrm::help)->setShortcut(QKeySequence::HelpContents);
+    m_tools.add("btnExpPdf", QStringLiteral("PDF"), this, &TNoteFrm::exportPdf);
+    m_tools.add("btnPreview", QStringLiteral("Preview"), this, &TNoteFrm::preview);
+    m_tools.add("btnPrint", QStringLiteral("Print"), this, &TNoteFrm::print);
+    m_tools.bar()->addSeparator();
+    m_tools.add("btnHelp", QStringLiteral("Help"), this, &TNoteFrm::help)->setShortcut(QKeySequence::HelpContents);
     m_save->setEnabled(false);
     m_delete->setEnabled(false);
 }
@@ -551,15 +529,6 @@ void TNoteFrm::toggleFullScreen(bool on)
     m_period->setVisible(!on);
     m_titlePanel->setVisible(!on);
     m_grid->setVisible(!on);
-}
-
-void TNoteFrm::closeWindow()
-{
-    // An MDI child closes through its frame.
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        frame->close();
-    else
-        close();
 }
 
 void TNoteFrm::closeEvent(QCloseEvent *event)

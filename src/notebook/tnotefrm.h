@@ -2,9 +2,9 @@
 
 #include "notebook/notegroups.h"
 #include "notebook/noterows.h"
+#include "taskwindow/moduletoolbar.h"
 
 #include <QPointer>
-#include <QToolBar>
 #include <QWidget>
 
 #include <memory>
@@ -42,7 +42,7 @@ public:
     [[nodiscard]] QLineEdit *titleEdit() const { return m_title; }
     [[nodiscard]] QTextEdit *editor() const { return m_editor; }
     [[nodiscard]] TRichTextBar *formatBar() const { return m_formatBar; }
-    [[nodiscard]] QToolBar *toolBar() const { return m_toolBar; }
+    [[nodiscard]] QToolBar *toolBar() const { return m_tools.bar(); }
     [[nodiscard]] NoteRows &rows() { return m_rows; }
     // The note in the editor: its Id, or -1 before any, -2 after a notebook was chosen.
     [[nodiscard]] qint64 currentNoteId() const { return m_currentId; }
@@ -72,9 +72,7 @@ protected:
 private:
     QWidget *buildNotePanel();
     void buildActions();
-    QAction *toolAction(const char *name, const QString &text, void (TNoteFrm::*slot)());
     void buildEditorMenu();
-    void closeWindow();
     void showList();
     void syncGrid();
     void gridRowChanged(int row);
@@ -99,7 +97,7 @@ private:
     NoteGroups m_groups;
     NoteRows m_rows;
     QPointer<QMainWindow> m_host;
-    QPointer<QToolBar> m_toolBar;
+    ModuleToolBar m_tools;
     QList<NoteGroup> m_groupRows;
     QListWidget *m_groupList = nullptr;
     TNotePeriodPanel *m_period = nullptr;

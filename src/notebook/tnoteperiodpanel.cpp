@@ -2,6 +2,7 @@
 
 #include "calendar/tcncalendar.h"
 #include "language/language.h"
+#include "language/namedbutton.h"
 #include "notebook/noteperiod.h"
 #include "storage/dates.h"
 
@@ -13,16 +14,6 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
-namespace {
-
-template <typename Widget> Widget *named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-} // namespace
 
 TNotePeriodPanel::TNotePeriodPanel(QWidget *parent)
     : QWidget(parent)

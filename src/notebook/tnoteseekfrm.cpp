@@ -19,11 +19,6 @@ namespace {
 // The title texts kept for the next search.
 constexpr int HistoryLength = 20;
 
-template <typename Widget> Widget *named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 } // namespace
 

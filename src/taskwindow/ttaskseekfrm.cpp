@@ -1,6 +1,7 @@
 #include "taskwindow/ttaskseekfrm.h"
 
 #include "help/showhelp.h"
+#include "language/namedbutton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,16 +13,6 @@
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QVBoxLayout>
-
-namespace {
-
-template <typename Widget> Widget *named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-} // namespace
 
 TTaskSeekFrm::TTaskSeekFrm(QWidget *parent)
     : QDialog(parent)

@@ -3,12 +3,14 @@
 #include "language/language.h"
 #include "notebook/notearchives.h"
 #include "notebook/notegroups.h"
+#include "notebook/noterows.h"
 #include "storage/tdm.h"
 #include "storage/tgndb.h"
 #include "storage/tgntbl.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 #include <QTest>
 #include <memory>
 
@@ -42,6 +44,29 @@ struct NoteFixture
         data = std::make_unique<Tdm>(dir.path() + u'/');
         data->UserDB->setDatabaseFile(dir.filePath(QStringLiteral("dat/alice.gdb")));
         data->UserDB->setPassword(QStringLiteral("x"));
+    }
+
+    // A saved note, as an earlier session left it; its Id.
+    qint64 addNote(int grpNo, QDate day, const QString &title, const QString &text = {}) const
+    {
+        NoteGroups groups(*data);
+        if (!groups.open())
+            return 0;
+        NoteRows rows(*data, archives());
+        const qint64 id = rows.add(grpNo, day);
+        rows.show(grpNo, std::nullopt);
+        const QString body = text.isEmpty() ? title + QStringLiteral(" 的内容") : text;
+        return rows.save(id, title, day, QTextDocumentFragment::fromPlainText(body).toHtml()) ? id : 0;
+    }
+
+    // The titles of the listed notes.
+    [[nodiscard]] QStringList listedTitles() const
+    {
+        QStringList titles;
+        const TGnTbl &notes = *data->NoteBook;
+        for (int row = 0; row < notes.recordCount(); ++row)
+            titles << notes.storedAt(row, notes.fieldIndex(u"Title")).toString();
+        return titles;
     }
 
     // A note row written as an older version left it: a notebook position and a body.

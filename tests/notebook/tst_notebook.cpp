@@ -41,22 +41,6 @@ private:
         return QTextDocumentFragment::fromHtml(html).toPlainText();
     }
 
-    QStringList listedTitles() const
-    {
-        QStringList titles;
-        const TGnTbl &notes = *fixture->data->NoteBook;
-        for (int row = 0; row < notes.recordCount(); ++row)
-            titles << notes.storedAt(row, notes.fieldIndex(u"Title")).toString();
-        return titles;
-    }
-
-    qint64 addNote(NoteRows &notes, int grpNo, QDate day, const QString &title, const QString &text) const
-    {
-        const qint64 id = notes.add(grpNo, day);
-        notes.show(grpNo, std::nullopt);
-        notes.save(id, title, day, QTextDocumentFragment::fromPlainText(text).toHtml());
-        return id;
-    }
 
 private slots:
     void init()
@@ -234,8 +218,7 @@ private slots:
     {
         NoteGroups groups(*fixture->data);
         QVERIFY(groups.open());
-        NoteRows notes = rows();
-        addNote(notes, 2, QDate(2026, 1, 1), QStringLiteral("私事"), QStringLiteral("内容"));
+        fixture->addNote(2, QDate(2026, 1, 1), QStringLiteral("私事"), QStringLiteral("内容"));
         QVERIFY(!groups.remove(2));
         QCOMPARE(groups.list().size(), 3);
         QCOMPARE(groups.add(QStringLiteral("读书")), 4);
@@ -250,8 +233,8 @@ private slots:
         NoteGroups groups(*fixture->data);
         QVERIFY(groups.open());
         NoteRows notes = rows();
-        const qint64 kept = addNote(notes, 1, QDate(2026, 2, 1), QStringLiteral("留下"), QStringLiteral("留下的"));
-        const qint64 secret = addNote(notes, 1, QDate(2026, 2, 2), QStringLiteral("密码"), QStringLiteral("银行密码"));
+        const qint64 kept = fixture->addNote(1, QDate(2026, 2, 1), QStringLiteral("留下"), QStringLiteral("留下的"));
+        const qint64 secret = fixture->addNote(1, QDate(2026, 2, 2), QStringLiteral("密码"), QStringLiteral("银行密码"));
         QVERIFY(notes.remove(secret));
         QStringList names;
         QVERIFY(ZipArchive::entryNames(fixture->data->appDir() + QStringLiteral("dat/aliceNote1.gdb"), &names).ok());
@@ -292,11 +275,11 @@ private slots:
         NoteGroups groups(*fixture->data);
         QVERIFY(groups.open());
         NoteRows notes = rows();
-        addNote(notes, 1, QDate(2026, 2, 1), QStringLiteral("项目会议"), QStringLiteral("x"));
-        addNote(notes, 2, QDate(2026, 3, 2), QStringLiteral("家庭会议"), QStringLiteral("x"));
-        addNote(notes, 1, QDate(2026, 3, 20), QStringLiteral("完成100%"), QStringLiteral("x"));
-        addNote(notes, 1, QDate(2026, 4, 1), QStringLiteral("it's"), QStringLiteral("x"));
-        addNote(notes, 1, QDate(2026, 4, 2), QStringLiteral("axb"), QStringLiteral("x"));
+        fixture->addNote(1, QDate(2026, 2, 1), QStringLiteral("项目会议"), QStringLiteral("x"));
+        fixture->addNote(2, QDate(2026, 3, 2), QStringLiteral("家庭会议"), QStringLiteral("x"));
+        fixture->addNote(1, QDate(2026, 3, 20), QStringLiteral("完成100%"), QStringLiteral("x"));
+        fixture->addNote(1, QDate(2026, 4, 1), QStringLiteral("it's"), QStringLiteral("x"));
+        fixture->addNote(1, QDate(2026, 4, 2), QStringLiteral("axb"), QStringLiteral("x"));
         NoteSearch search;
         search.title = title;
         if (grpNo > 0)
@@ -305,7 +288,7 @@ private slots:
         search.end = end;
         QVERIFY(!search.isEmpty());
         QCOMPARE(notes.showFound(search), int(found.size()));
-        QCOMPARE(listedTitles(), found);
+        QCOMPARE(fixture->listedTitles(), found);
     }
 
     void notebookAloneIsNoSearch()
@@ -381,8 +364,8 @@ private slots:
         NoteGroups groups(*fixture->data);
         QVERIFY(groups.open());
         NoteRows notes = rows();
-        addNote(notes, 1, QDate(2026, 6, 1), QStringLiteral("季度计划"), QStringLiteral("完成新产品的设计评审"));
-        addNote(notes, 1, QDate(2026, 6, 2), QStringLiteral("客户拜访"), QStringLiteral("周三下午拜访客户"));
+        fixture->addNote(1, QDate(2026, 6, 1), QStringLiteral("季度计划"), QStringLiteral("完成新产品的设计评审"));
+        fixture->addNote(1, QDate(2026, 6, 2), QStringLiteral("客户拜访"), QStringLiteral("周三下午拜访客户"));
         notes.show(1, std::nullopt);
         const QHash<int, QString> names{{1, QStringLiteral("工作笔记")}};
         const QString path = fixture->dir.filePath(QStringLiteral("notes.pdf"));

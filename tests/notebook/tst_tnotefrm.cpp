@@ -21,6 +21,7 @@
 #include <QSettings>
 #include <QTableView>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTextList>
 #include <QToolBar>
@@ -105,25 +106,9 @@ private:
         type(editor, text);
     }
 
-    QStringList listedTitles() const
-    {
-        QStringList titles;
-        const TGnTbl &notes = *fixture->data->NoteBook;
-        for (int row = 0; row < notes.recordCount(); ++row)
-            titles << notes.storedAt(row, notes.fieldIndex(u"Title")).toString();
-        return titles;
-    }
+    QStringList listedTitles() const { return fixture->listedTitles(); }
 
-    // A saved note straight into the tables, as an earlier session left it.
-    void addNote(int grpNo, QDate day, const QString &title)
-    {
-        NoteGroups groups(*fixture->data);
-        QVERIFY(groups.open());
-        NoteRows rows(*fixture->data, fixture->archives());
-        const qint64 id = rows.add(grpNo, day);
-        rows.show(grpNo, std::nullopt);
-        QVERIFY(rows.save(id, title, day, QStringLiteral("<p>%1 的内容</p>").arg(title)));
-    }
+    void addNote(int grpNo, QDate day, const QString &title) const { QVERIFY(fixture->addNote(grpNo, day, title) > 0); }
 
 private slots:
     void init()
@@ -266,7 +251,10 @@ private slots:
         click("btnDel");
         QCOMPARE(fixture->data->NoteBook->recordCount(), 0);
         QStringList names;
-        ZipArchive::entryNames(fixture->data->appDir() + QStringLiteral("dat/aliceNote1.gdb"), &names);
+        // The last entry gone, the archive file may go with it.
+        const ZipArchive::Result listed
+            = ZipArchive::entryNames(fixture->data->appDir() + QStringLiteral("dat/aliceNote1.gdb"), &names);
+        QVERIFY(listed.ok() || listed.status == ZipArchive::Status::Missing);
         QVERIFY(names.isEmpty());
     }
 
@@ -398,6 +386,49 @@ private slots:
         QVERIFY(!window->importFrom(fixture->dir.filePath(QStringLiteral("missing.txt"))));
         QCOMPARE(told.size(), 1);
         QCOMPARE(window->editor()->toPlainText().left(4), QStringLiteral("读书笔记"));
+    }
+
+    void leavingTheEditorSaves()
+    {
+        openWindow();
+        chooseGroup(2);
+        click("btnNew");
+        typeInEditor(QStringLiteral("买牛奶"));
+        QVERIFY(action("btnSave")->isEnabled());
+        window->titleEdit()->setFocus();
+        QVERIFY(!action("btnSave")->isEnabled());
+        NoteRows rows(*fixture->data, fixture->archives());
+        QCOMPARE(QTextDocumentFragment::fromHtml(rows.text(window->currentNoteId())).toPlainText(),
+                 QStringLiteral("买牛奶"));
+    }
+
+    void fullScreenGivesTheEditorTheWindow()
+    {
+        openWindow();
+        chooseGroup(0);
+        click("btnNew");
+        QWidget *titlePanel = window->findChild<QWidget *>(QStringLiteral("TitlePanel"));
+        action("pmFullScreen")->trigger();
+        QVERIFY(!window->periodPanel()->isVisible());
+        QVERIFY(!titlePanel->isVisible());
+        QVERIFY(!window->grid()->isVisible());
+        QVERIFY(window->editor()->isVisible());
+        action("pmFullScreen")->trigger();
+        QVERIFY(window->periodPanel()->isVisible());
+        QVERIFY(titlePanel->isVisible());
+        QVERIFY(window->grid()->isVisible());
+    }
+
+    void periodUnitAndFontAreKept()
+    {
+        openWindow();
+        auto *unit = window->findChild<QComboBox *>(QStringLiteral("IOUnit"));
+        unit->setCurrentIndex(int(ListUnit::Year));
+        window->formatBar()->sizeBox()->setEditText(QStringLiteral("14"));
+        closeWindow();
+        openWindow();
+        QCOMPARE(window->periodPanel()->unit(), ListUnit::Year);
+        QCOMPARE(window->editor()->document()->defaultFont().pointSize(), 14);
     }
 
     void everyCaptionInBothLanguages_data()
