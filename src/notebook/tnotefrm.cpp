@@ -5,6 +5,7 @@
 #include "language/language.h"
 #include "language/localize.h"
 #include "language/messages.h"
+#include "notebook/bytelimit.h"
 #include "notebook/notefiles.h"
 #include "notebook/notereport.h"
 #include "notebook/notesearch.h"
@@ -45,6 +46,8 @@
 namespace {
 
 const QStringList ShownFields{QStringLiteral("workdate"), QStringLiteral("Title")};
+// The size of the title field.
+constexpr int TitleBytes = 100;
 
 TaskReport::Layout currentLayout()
 {
@@ -144,6 +147,7 @@ QWidget *TNoteFrm::buildNotePanel()
     m_titlePanel->setObjectName(QStringLiteral("TitlePanel"));
     m_title = new QLineEdit(m_titlePanel);
     m_title->setObjectName(QStringLiteral("edTitle"));
+    m_title->setValidator(new TByteLimit(TitleBytes, m_title));
     m_date = new QDateEdit(m_titlePanel);
     m_date->setObjectName(QStringLiteral("edDate"));
     m_date->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));

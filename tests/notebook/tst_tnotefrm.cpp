@@ -164,6 +164,21 @@ private slots:
         QCOMPARE(listedTitles(), QStringList{QStringLiteral("项目会议纪要")});
     }
 
+    void titleTakesWhatItsFieldHolds()
+    {
+        openWindow();
+        chooseGroup(0);
+        click("btnNew");
+        QLineEdit *title = window->titleEdit();
+        title->setFocus();
+        type(title, QString(49, QChar(u'题')) + QStringLiteral("ab"));
+        QCOMPARE(title->text(), QString(49, QChar(u'题')) + QStringLiteral("ab"));
+        type(title, QStringLiteral("c题"));
+        QCOMPARE(title->text(), QString(49, QChar(u'题')) + QStringLiteral("ab"));
+        QTest::keyClick(title, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(listedTitles(), QStringList{QString(49, QChar(u'题')) + QStringLiteral("ab")});
+    }
+
     void richNoteSurvivesSaveCloseAndReopen()
     {
         openWindow();
