@@ -134,9 +134,13 @@ bool NoteRows::save(qint64 id, const QString &title, QDate day, const QString &h
     if (!storeText(id, number, html) || !seek(id))
         return false;
     TGnTbl &notes = *m_data.NoteBook;
+    const QString body = NoteArchives::bodyFor(number);
+    // Most saves change the text alone; the list is written only when its row changed.
+    if (notes.text(u"Title") == title && notes.value(u"workdate").toDate() == day && notes.text(u"body") == body)
+        return true;
     notes.setValue(u"Title", title);
     notes.setValue(u"workdate", day);
-    notes.setValue(u"body", NoteArchives::bodyFor(number));
+    notes.setValue(u"body", body);
     return notes.post() && notes.Save();
 }
 
