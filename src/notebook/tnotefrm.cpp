@@ -194,7 +194,7 @@ void TNoteFrm::buildActions()
     m_tools.add("btnNew", QStringLiteral("New"), this, &TNoteFrm::newNote);
     m_save = m_tools.add("btnSave", QStringLiteral("Save"), this, [this] { saveNote(); });
     m_save->setShortcut(QKeySequence::Save);
-    m_delete = m_tools.add("btnDel", QStringLiteral("Delete"), this, &TNoteFrm::deleteNote);
+    m_tools.add("btnDel", QStringLiteral("Delete"), this, &TNoteFrm::deleteNote);
     m_tools.add("btnSearch", QStringLiteral("Search"), this, &TNoteFrm::search);
     m_tools.bar()->addSeparator();
     m_tools.add("btnReadIn", QStringLiteral("Import"), this, &TNoteFrm::importFile);
@@ -208,7 +208,6 @@ void TNoteFrm::buildActions()
     m_tools.bar()->addSeparator();
     m_tools.add("btnHelp", QStringLiteral("Help"), this, &TNoteFrm::help)->setShortcut(QKeySequence::HelpContents);
     m_save->setEnabled(false);
-    m_delete->setEnabled(false);
 }
 
 void TNoteFrm::buildEditorMenu()
@@ -230,7 +229,7 @@ void TNoteFrm::buildEditorMenu()
 
 void TNoteFrm::enableNoteCommands(bool enabled)
 {
-    for (const char *name : {"btnNew", "btnReadIn", "btnExpCur", "btnPrintCur", "btnExpPdf", "btnPreview", "btnPrint"})
+    for (const char *name : {"btnNew", "btnPrintCur", "btnExpPdf", "btnPreview", "btnPrint"})
         findChild<QAction *>(QString::fromLatin1(name))->setEnabled(enabled);
     m_period->setEnabled(enabled);
 }
@@ -289,7 +288,9 @@ void TNoteFrm::syncGrid()
     const QScopedValueRollback guard(m_syncing, true);
     const int row = m_data.NoteBook->recNo();
     m_notePanel->setEnabled(row >= 0);
-    m_delete->setEnabled(row >= 0);
+    // Commands on the current note.
+    for (const char *name : {"btnDel", "btnReadIn", "btnExpCur"})
+        findChild<QAction *>(QString::fromLatin1(name))->setEnabled(row >= 0);
     if (row < 0) {
         m_grid->setCurrentIndex({});
         return;

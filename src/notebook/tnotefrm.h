@@ -111,7 +111,6 @@ private:
     QTextEdit *m_editor = nullptr;
     TRichTextBar *m_formatBar = nullptr;
     QAction *m_save = nullptr;
-    QAction *m_delete = nullptr;
     QAction *m_currentOnly = nullptr;
     QAction *m_fullScreen = nullptr;
     int m_grpNo = 0;

@@ -53,6 +53,7 @@ TNoteGrpFrm::TNoteGrpFrm(Tdm &data, NoteGroups &groups, QWidget *parent)
     QPushButton *remove = namedButton("btnDelete", this);
     QPushButton *close = namedButton("btnClose", this);
     QPushButton *help = namedButton("btnHelp", this);
+    help->setShortcut(QKeySequence::HelpContents);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(add);
     buttons->addWidget(remove);

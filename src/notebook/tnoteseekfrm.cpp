@@ -60,6 +60,7 @@ TNoteSeekFrm::TNoteSeekFrm(const QList<NoteGroup> &groups, const QString &iniPat
 
     QPushButton *cancel = namedButton("btnCancel", this);
     QPushButton *help = namedButton("btnHelp", this);
+    help->setShortcut(QKeySequence::HelpContents);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_search);
     buttons->addStretch(1);

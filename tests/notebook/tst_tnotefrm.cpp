@@ -144,6 +144,12 @@ private slots:
         chooseGroup(0);
         QVERIFY(action("btnNew")->isEnabled());
         QVERIFY(window->periodPanel()->isEnabled());
+        // Commands on a note wait for one.
+        for (const char *name : {"btnDel", "btnReadIn", "btnExpCur"})
+            QVERIFY(!action(name)->isEnabled());
+        click("btnNew");
+        for (const char *name : {"btnDel", "btnReadIn", "btnExpCur"})
+            QVERIFY(action(name)->isEnabled());
     }
 
     void firstLineSetsTheTitleAndLaterLinesDoNot()
