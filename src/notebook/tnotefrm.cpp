@@ -5,16 +5,14 @@
 #include "language/language.h"
 #include "language/localize.h"
 #include "language/messages.h"
-#include "notebook/bytelimit.h"
 #include "notebook/notefiles.h"
 #include "notebook/notereport.h"
 #include "notebook/notesearch.h"
-#include "notebook/notetitle.h"
 #include "notebook/tnotegrpfrm.h"
+#include "notebook/tnotepanel.h"
 #include "notebook/tnoteperiodpanel.h"
 #include "notebook/tnoteseekfrm.h"
 #include "notebook/trichtextbar.h"
-#include "storage/datasetmodel.h"
 #include "storage/tdm.h"
 #include "taskwindow/reportpdf.h"
 #include "taskwindow/reportprint.h"
@@ -22,32 +20,20 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFileDialog>
 #include <QFontComboBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
-#include <QMenu>
-#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QTableView>
-#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
-
-const QStringList ShownFields{QStringLiteral("workdate"), QStringLiteral("Title")};
-// The size of the title field.
-constexpr int TitleBytes = 100;
 
 TaskReport::Layout currentLayout()
 {
@@ -76,7 +62,8 @@ TNoteFrm::TNoteFrm(Tdm &data, const NoteArchives &archives, QMainWindow *host, Q
     splitter->setObjectName(QStringLiteral("MainSplitter"));
     splitter->addWidget(m_groupList);
     splitter->addWidget(m_period);
-    splitter->addWidget(buildNotePanel());
+    m_notes = new TNotePanel(m_data.NoteBook, this);
+    splitter->addWidget(m_notes);
     splitter->setStretchFactor(2, 1);
     splitter->setSizes({140, 280, 800});
 
@@ -84,7 +71,6 @@ TNoteFrm::TNoteFrm(Tdm &data, const NoteArchives &archives, QMainWindow *host, Q
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(splitter, 1);
     m_tools.place(host, layout);
-    buildEditorMenu();
 
     // A notebook is chosen by selecting it; the focus alone makes a row current without choosing it.
     connect(m_groupList, &QListWidget::itemSelectionChanged, this, [this] {
@@ -96,6 +82,10 @@ TNoteFrm::TNoteFrm(Tdm &data, const NoteArchives &archives, QMainWindow *host, Q
         if (m_grpNo > 0 && saveNote())
             showList();
     });
+    connect(m_notes, &TNotePanel::rowChosen, this, &TNoteFrm::gridRowChanged);
+    connect(m_notes, &TNotePanel::edited, this, &TNoteFrm::setDirty);
+    connect(m_notes, &TNotePanel::left, this, &TNoteFrm::saveNote);
+    connect(m_notes->fullScreenAction(), &QAction::toggled, m_period, &QWidget::setHidden);
 
     m_rows.show(0, std::nullopt); // nothing is listed before a notebook is chosen
     reloadGroups();
@@ -109,82 +99,28 @@ TNoteFrm::TNoteFrm(Tdm &data, const NoteArchives &archives, QMainWindow *host, Q
 
 TNoteFrm::~TNoteFrm()
 {
-    m_editor->removeEventFilter(this);
     // Other windows see every note again.
     m_data.NoteBook->setFiltered(false);
 }
 
-QWidget *TNoteFrm::buildNotePanel()
+QTableView *TNoteFrm::grid() const
 {
-    m_notePanel = new QWidget(this);
-    m_notePanel->setObjectName(QStringLiteral("Panel2"));
-    m_noteSplitter = new QSplitter(Qt::Vertical, m_notePanel);
-    m_noteSplitter->setObjectName(QStringLiteral("NoteSplitter"));
+    return m_notes->grid();
+}
 
-    m_grid = new QTableView(m_noteSplitter);
-    m_grid->setObjectName(QStringLiteral("NoteGrid"));
-    m_model = new TDataSetModel(m_data.NoteBook, m_grid);
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->horizontalHeader()->setDefaultSectionSize(75);
-    m_grid->verticalHeader()->hide();
-    const auto hideColumns = [this] {
-        for (int column = 0; column < m_model->columnCount(); ++column)
-            m_grid->setColumnHidden(column, !ShownFields.contains(m_model->fieldName(column), Qt::CaseInsensitive));
-        m_grid->setColumnWidth(m_data.NoteBook->fieldIndex(u"workdate"),
-                               m_grid->fontMetrics().horizontalAdvance(QStringLiteral("0000.00.00")) + 16);
-    };
-    connect(m_model, &QAbstractItemModel::modelReset, this, hideColumns);
-    hideColumns();
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) { gridRowChanged(current.row()); });
+QLineEdit *TNoteFrm::titleEdit() const
+{
+    return m_notes->titleEdit();
+}
 
-    auto *bottom = new QWidget(m_noteSplitter);
-    m_titlePanel = new QWidget(bottom);
-    m_titlePanel->setObjectName(QStringLiteral("TitlePanel"));
-    m_title = new QLineEdit(m_titlePanel);
-    m_title->setObjectName(QStringLiteral("edTitle"));
-    m_title->setValidator(new TByteLimit(TitleBytes, m_title));
-    m_date = new QDateEdit(m_titlePanel);
-    m_date->setObjectName(QStringLiteral("edDate"));
-    m_date->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
-    m_date->setCalendarPopup(true);
-    auto *titleLabel = new QLabel(QStringLiteral("&Title:"), m_titlePanel);
-    titleLabel->setObjectName(QStringLiteral("lblTitle"));
-    titleLabel->setBuddy(m_title);
-    auto *dateLabel = new QLabel(QStringLiteral("&Date:"), m_titlePanel);
-    dateLabel->setObjectName(QStringLiteral("lblDate"));
-    dateLabel->setBuddy(m_date);
-    auto *titleRow = new QHBoxLayout(m_titlePanel);
-    titleRow->setContentsMargins(0, 0, 0, 0);
-    titleRow->addWidget(titleLabel);
-    titleRow->addWidget(m_title, 1);
-    titleRow->addWidget(dateLabel);
-    titleRow->addWidget(m_date);
+QTextEdit *TNoteFrm::editor() const
+{
+    return m_notes->editor();
+}
 
-    m_editor = new QTextEdit(bottom);
-    m_editor->setObjectName(QStringLiteral("NoteEdit"));
-    m_editor->installEventFilter(this);
-    m_formatBar = new TRichTextBar(m_editor, bottom);
-    auto *bottomLayout = new QVBoxLayout(bottom);
-    bottomLayout->setContentsMargins(0, 0, 0, 0);
-    bottomLayout->addWidget(m_titlePanel);
-    bottomLayout->addWidget(m_formatBar);
-    bottomLayout->addWidget(m_editor, 1);
-    m_noteSplitter->setStretchFactor(1, 1);
-
-    auto *panelLayout = new QVBoxLayout(m_notePanel);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
-    panelLayout->addWidget(m_noteSplitter);
-
-    connect(m_editor, &QTextEdit::textChanged, this, &TNoteFrm::textChanged);
-    connect(m_title, &QLineEdit::textEdited, this, &TNoteFrm::setDirty);
-    connect(m_title, &QLineEdit::editingFinished, this, &TNoteFrm::saveNote);
-    connect(m_date, &QDateEdit::dateChanged, this, &TNoteFrm::setDirty);
-    return m_notePanel;
+TRichTextBar *TNoteFrm::formatBar() const
+{
+    return m_notes->formatBar();
 }
 
 void TNoteFrm::buildActions()
@@ -208,23 +144,6 @@ void TNoteFrm::buildActions()
     m_tools.bar()->addSeparator();
     m_tools.add("btnHelp", QStringLiteral("Help"), this, &TNoteFrm::help)->setShortcut(QKeySequence::HelpContents);
     m_save->setEnabled(false);
-}
-
-void TNoteFrm::buildEditorMenu()
-{
-    m_fullScreen = new QAction(QStringLiteral("Full screen"), this);
-    m_fullScreen->setObjectName(QStringLiteral("pmFullScreen"));
-    m_fullScreen->setCheckable(true);
-    connect(m_fullScreen, &QAction::toggled, this, &TNoteFrm::toggleFullScreen);
-    m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_editor, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
-        QMenu menu(this);
-        menu.addAction(m_fullScreen);
-        menu.addSeparator();
-        for (const char *name : {"btnCopy", "btnCut", "btnPaste", "btnUndo"})
-            menu.addAction(m_formatBar->findChild<QAction *>(QString::fromLatin1(name)));
-        menu.exec(m_editor->viewport()->mapToGlobal(position));
-    });
 }
 
 void TNoteFrm::enableNoteCommands(bool enabled)
@@ -285,25 +204,16 @@ void TNoteFrm::showList()
 
 void TNoteFrm::syncGrid()
 {
-    const QScopedValueRollback guard(m_syncing, true);
     const int row = m_data.NoteBook->recNo();
-    m_notePanel->setEnabled(row >= 0);
+    m_notes->setEnabled(row >= 0);
     // Commands on the current note.
     for (const char *name : {"btnDel", "btnReadIn", "btnExpCur"})
         findChild<QAction *>(QString::fromLatin1(name))->setEnabled(row >= 0);
-    if (row < 0) {
-        m_grid->setCurrentIndex({});
-        return;
-    }
-    const QModelIndex index = m_model->index(row, m_data.NoteBook->fieldIndex(u"Title"));
-    m_grid->setCurrentIndex(index);
-    m_grid->scrollTo(index);
+    m_notes->selectRow(row);
 }
 
 void TNoteFrm::gridRowChanged(int row)
 {
-    if (m_syncing || row < 0)
-        return;
     const qint64 id = m_data.NoteBook->storedAt(row, m_data.NoteBook->fieldIndex(u"Id")).toLongLong();
     if (!saveNote())
         return;
@@ -321,44 +231,21 @@ void TNoteFrm::showCurrent()
     }
     if (id == m_currentId)
         return;
-    const QScopedValueRollback loading(m_loading, true);
     m_currentId = id;
     m_save->setEnabled(false);
-    m_title->setText(m_data.NoteBook->text(u"Title"));
-    m_date->setDate(m_data.NoteBook->value(u"workdate").toDate());
-    const std::optional<QString> html = m_rows.open(id);
-    // A text that could not be read is never saved over.
-    m_editor->setReadOnly(!html);
-    if (html)
-        m_editor->setHtml(*html);
-    else
-        m_editor->clear();
+    m_notes->showNote(m_data.NoteBook->text(u"Title"), m_data.NoteBook->value(u"workdate").toDate(), m_rows.open(id));
 }
 
 void TNoteFrm::clearEditor()
 {
-    const QScopedValueRollback loading(m_loading, true);
     m_currentId = m_grpNo > 0 ? -2 : -1;
     m_save->setEnabled(false);
-    m_title->clear();
-    m_editor->clear();
-    m_editor->setReadOnly(false);
-}
-
-void TNoteFrm::textChanged()
-{
-    if (m_loading || m_currentId <= 0)
-        return;
-    setDirty();
-    if (m_editor->textCursor().blockNumber() != 0)
-        return;
-    if (const auto title = NoteTitle::fromFirstLine(m_title->text(), m_editor->document()->firstBlock().text()))
-        m_title->setText(*title);
+    m_notes->clearNote();
 }
 
 void TNoteFrm::setDirty()
 {
-    if (!m_loading && m_currentId > 0 && !m_editor->isReadOnly())
+    if (m_currentId > 0 && !m_notes->isReadOnly())
         m_save->setEnabled(true);
 }
 
@@ -369,7 +256,7 @@ bool TNoteFrm::saveNote()
     m_save->setEnabled(false);
     if (m_currentId <= 0)
         return true;
-    if (!m_rows.save(m_currentId, m_title->text(), m_date->date(), m_editor->toHtml())) {
+    if (!m_rows.save(m_currentId, m_notes->title(), m_notes->day(), m_notes->html())) {
         m_save->setEnabled(true);
         return false;
     }
@@ -394,17 +281,15 @@ void TNoteFrm::newNote()
     m_rows.seek(id);
     syncGrid();
     showCurrent();
-    m_title->setFocus();
+    m_notes->titleEdit()->setFocus();
 }
 
 void TNoteFrm::deleteNote()
 {
     if (m_currentId <= 0)
         return;
-    const QString title = m_title->text();
-    const bool blank = title.isEmpty() && !m_editor->isReadOnly() && m_editor->toPlainText().trimmed().isEmpty();
-    if (!blank
-        && !AskOkCancel(u'\n' + LangStr(u"RealDelete") + title + LangStr(u"RecordOf") + QStringLiteral("\n ")))
+    if (!m_notes->isBlank()
+        && !AskOkCancel(u'\n' + LangStr(u"RealDelete") + m_notes->title() + LangStr(u"RecordOf") + QStringLiteral("\n ")))
         return;
     if (!m_rows.remove(m_currentId))
         return;
@@ -456,7 +341,7 @@ void TNoteFrm::importFile()
 
 bool TNoteFrm::importFrom(const QString &path)
 {
-    if (m_currentId <= 0 || m_editor->isReadOnly())
+    if (m_currentId <= 0 || m_notes->isReadOnly())
         return false;
     QTextDocument document;
     QString error;
@@ -464,14 +349,14 @@ bool TNoteFrm::importFrom(const QString &path)
         ShowInfo(LangStr(u"NoteFileError") + error);
         return false;
     }
-    m_editor->setHtml(document.toHtml());
+    m_notes->replaceText(document.toHtml());
     setDirty();
     return saveNote();
 }
 
 void TNoteFrm::exportFile()
 {
-    const QString name = m_title->text().isEmpty() ? NoteReport::title(currentLayout()) : m_title->text();
+    const QString name = m_notes->title().isEmpty() ? NoteReport::title(currentLayout()) : m_notes->title();
     const QString path = QFileDialog::getSaveFileName(this, LangStr(u"SpecifyExpFileName"), name + QStringLiteral(".htm"),
         QStringLiteral("HTML (*.htm *.html);;Markdown (*.md);;ODF (*.odt);;") + LangStr(u"TextFile")
             + QStringLiteral(" (*.txt)"));
@@ -482,7 +367,7 @@ void TNoteFrm::exportFile()
 bool TNoteFrm::exportTo(const QString &path)
 {
     QString error;
-    if (NoteFiles::write(*m_editor->document(), path, &error))
+    if (NoteFiles::write(*editor()->document(), path, &error))
         return true;
     ShowInfo(LangStr(u"NoteFileError") + error);
     return false;
@@ -529,13 +414,6 @@ void TNoteFrm::help()
     ShowHelpTopic(QStringLiteral("Notebook"));
 }
 
-void TNoteFrm::toggleFullScreen(bool on)
-{
-    m_period->setVisible(!on);
-    m_titlePanel->setVisible(!on);
-    m_grid->setVisible(!on);
-}
-
 void TNoteFrm::closeEvent(QCloseEvent *event)
 {
     saveNote();
@@ -545,16 +423,10 @@ void TNoteFrm::closeEvent(QCloseEvent *event)
 void TNoteFrm::showEvent(QShowEvent *event)
 {
     // The editor writes in the font kept from the last time.
-    QFont font = m_formatBar->fontBox()->currentFont();
-    if (const double size = m_formatBar->sizeBox()->currentText().toDouble(); size >= 7)
+    QFont font = formatBar()->fontBox()->currentFont();
+    if (const double size = formatBar()->sizeBox()->currentText().toDouble(); size >= 7)
         font.setPointSizeF(size);
-    m_editor->document()->setDefaultFont(font);
+    editor()->document()->setDefaultFont(font);
     QWidget::showEvent(event);
 }
 
-bool TNoteFrm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_editor && event->type() == QEvent::FocusOut)
-        saveNote();
-    return QWidget::eventFilter(watched, event);
-}

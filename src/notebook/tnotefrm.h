@@ -10,15 +10,13 @@
 #include <memory>
 
 class QAction;
-class QDateEdit;
 class QLineEdit;
 class QListWidget;
 class QMainWindow;
-class QSplitter;
 class QTableView;
 class QTextDocument;
 class QTextEdit;
-class TDataSetModel;
+class TNotePanel;
 class TNotePeriodPanel;
 class TRichTextBar;
 class Tdm;
@@ -38,10 +36,11 @@ public:
 
     [[nodiscard]] QListWidget *groupList() const { return m_groupList; }
     [[nodiscard]] TNotePeriodPanel *periodPanel() const { return m_period; }
-    [[nodiscard]] QTableView *grid() const { return m_grid; }
-    [[nodiscard]] QLineEdit *titleEdit() const { return m_title; }
-    [[nodiscard]] QTextEdit *editor() const { return m_editor; }
-    [[nodiscard]] TRichTextBar *formatBar() const { return m_formatBar; }
+    [[nodiscard]] TNotePanel *notePanel() const { return m_notes; }
+    [[nodiscard]] QTableView *grid() const;
+    [[nodiscard]] QLineEdit *titleEdit() const;
+    [[nodiscard]] QTextEdit *editor() const;
+    [[nodiscard]] TRichTextBar *formatBar() const;
     [[nodiscard]] QToolBar *toolBar() const { return m_tools.bar(); }
     [[nodiscard]] NoteRows &rows() { return m_rows; }
     // The note in the editor: its Id, or -1 before any, -2 after a notebook was chosen.
@@ -67,18 +66,14 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *buildNotePanel();
     void buildActions();
-    void buildEditorMenu();
     void showList();
     void syncGrid();
     void gridRowChanged(int row);
     void showCurrent();
     void clearEditor();
-    void textChanged();
     void setDirty();
     void enableNoteCommands(bool enabled);
     void updateCounts();
@@ -90,7 +85,6 @@ private:
     void print();
     void exportPdf();
     void help();
-    void toggleFullScreen(bool on);
     [[nodiscard]] std::unique_ptr<QTextDocument> report() const;
 
     Tdm &m_data;
@@ -101,20 +95,9 @@ private:
     QList<NoteGroup> m_groupRows;
     QListWidget *m_groupList = nullptr;
     TNotePeriodPanel *m_period = nullptr;
-    QSplitter *m_noteSplitter = nullptr;
-    QWidget *m_notePanel = nullptr;
-    QWidget *m_titlePanel = nullptr;
-    QTableView *m_grid = nullptr;
-    TDataSetModel *m_model = nullptr;
-    QLineEdit *m_title = nullptr;
-    QDateEdit *m_date = nullptr;
-    QTextEdit *m_editor = nullptr;
-    TRichTextBar *m_formatBar = nullptr;
+    TNotePanel *m_notes = nullptr;
     QAction *m_save = nullptr;
     QAction *m_currentOnly = nullptr;
-    QAction *m_fullScreen = nullptr;
     int m_grpNo = 0;
     qint64 m_currentId = -1;
-    bool m_loading = false;
-    bool m_syncing = false;
 };
