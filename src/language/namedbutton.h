@@ -6,7 +6,7 @@ class QPushButton;
 class QWidget;
 
 // Gives a new component the object name the language file keys on.
-template <typename Widget> Widget *named(Widget *widget, const char *name)
+template <typename Widget> Widget *withName(Widget *widget, const char *name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;

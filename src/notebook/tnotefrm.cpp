@@ -189,7 +189,6 @@ void TNoteFrm::selectGroup(int row)
     m_grpNo = m_groupRows[row].grpNo;
     enableNoteCommands(true);
     clearEditor();
-    m_currentId = -2;
     showList();
 }
 

@@ -17,13 +17,13 @@
 
 TNotePeriodPanel::TNotePeriodPanel(QWidget *parent)
     : QWidget(parent)
-    , m_calendar(named(new TCnCalendar(this), "Calendar"))
-    , m_unit(named(new QComboBox(this), "IOUnit"))
-    , m_previous(named(new QPushButton(QStringLiteral("<"), this), "btnPrior"))
-    , m_next(named(new QPushButton(QStringLiteral(">"), this), "btnNext"))
-    , m_year(named(new QSpinBox(this), "edYear"))
-    , m_month(named(new QSpinBox(this), "edMonth"))
-    , m_period(named(new QLabel(this), "outPeriod"))
+    , m_calendar(withName(new TCnCalendar(this), "Calendar"))
+    , m_unit(withName(new QComboBox(this), "IOUnit"))
+    , m_previous(withName(new QPushButton(QStringLiteral("<"), this), "btnPrior"))
+    , m_next(withName(new QPushButton(QStringLiteral(">"), this), "btnNext"))
+    , m_year(withName(new QSpinBox(this), "edYear"))
+    , m_month(withName(new QSpinBox(this), "edMonth"))
+    , m_period(withName(new QLabel(this), "outPeriod"))
 {
     setObjectName(QStringLiteral("Panel3"));
     m_calendar->setShowCnDate(Language::isChinese());
@@ -43,8 +43,8 @@ TNotePeriodPanel::TNotePeriodPanel(QWidget *parent)
     units->addWidget(m_unit, 1);
     units->addWidget(m_next);
     auto *selectors = new QHBoxLayout;
-    auto *yearLabel = named(new QLabel(QStringLiteral("Year"), this), "lblYear");
-    auto *monthLabel = named(new QLabel(QStringLiteral("Month"), this), "lblMonth");
+    auto *yearLabel = withName(new QLabel(QStringLiteral("Year"), this), "lblYear");
+    auto *monthLabel = withName(new QLabel(QStringLiteral("Month"), this), "lblMonth");
     yearLabel->setBuddy(m_year);
     monthLabel->setBuddy(m_month);
     selectors->addWidget(m_year, 1);

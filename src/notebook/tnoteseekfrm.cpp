@@ -25,12 +25,12 @@ constexpr int HistoryLength = 20;
 TNoteSeekFrm::TNoteSeekFrm(const QList<NoteGroup> &groups, const QString &iniPath, QWidget *parent)
     : QDialog(parent)
     , m_groups(groups)
-    , m_title(named(new QComboBox(this), "notetitle"))
-    , m_group(named(new QComboBox(this), "cbGroup"))
-    , m_useBegin(named(new QCheckBox(QStringLiteral("From"), this), "chkBegDate"))
-    , m_begin(named(new QDateEdit(QDate::currentDate(), this), "deBegDate"))
-    , m_useEnd(named(new QCheckBox(QStringLiteral("Until"), this), "chkEndDate"))
-    , m_end(named(new QDateEdit(QDate::currentDate(), this), "deEndDate"))
+    , m_title(withName(new QComboBox(this), "notetitle"))
+    , m_group(withName(new QComboBox(this), "cbGroup"))
+    , m_useBegin(withName(new QCheckBox(QStringLiteral("From"), this), "chkBegDate"))
+    , m_begin(withName(new QDateEdit(QDate::currentDate(), this), "deBegDate"))
+    , m_useEnd(withName(new QCheckBox(QStringLiteral("Until"), this), "chkEndDate"))
+    , m_end(withName(new QDateEdit(QDate::currentDate(), this), "deEndDate"))
     , m_search(namedButton("btnSeek", this))
     , m_state(new FormState(this, iniPath, QStringLiteral("000"), {QStringLiteral("notetitle.Items")}))
 {
@@ -49,7 +49,7 @@ TNoteSeekFrm::TNoteSeekFrm(const QList<NoteGroup> &groups, const QString &iniPat
 
     auto *form = new QFormLayout;
     const auto row = [this, form](const char *name, const char *text, QWidget *field) {
-        auto *label = named(new QLabel(QString::fromLatin1(text), this), name);
+        auto *label = withName(new QLabel(QString::fromLatin1(text), this), name);
         label->setBuddy(field);
         form->addRow(label, field);
     };
