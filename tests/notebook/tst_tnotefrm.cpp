@@ -15,6 +15,7 @@
 #include <QInputMethodEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -450,6 +451,44 @@ private slots:
         openWindow();
         QCOMPARE(window->periodPanel()->unit(), ListUnit::Year);
         QCOMPARE(window->editor()->document()->defaultFont().pointSize(), 14);
+    }
+
+    void unreadableTextIsNeverSavedOver()
+    {
+        addNote(1, QDate::currentDate(), QStringLiteral("账本"));
+        const QString path = fixture->data->appDir() + QStringLiteral("dat/aliceNote1.gdb");
+        QFile archive(path);
+        QVERIFY(archive.open(QIODevice::WriteOnly));
+        archive.write(QByteArray(4096, 'x'));
+        archive.close();
+        openWindow();
+        chooseGroup(0);
+        QCOMPARE(window->titleEdit()->text(), QStringLiteral("账本"));
+        QVERIFY(window->editor()->isReadOnly());
+        typeInEditor(QStringLiteral("新内容"));
+        window->titleEdit()->setFocus();
+        QVERIFY(!action("btnSave")->isEnabled());
+        QVERIFY(archive.open(QIODevice::ReadOnly));
+        QCOMPARE(archive.readAll(), QByteArray(4096, 'x'));
+        // Deleting it asks, whatever its title.
+        click("btnDel");
+        QCOMPARE(asked.size(), 1);
+    }
+
+    void switchingLanguageKeepsTheNotes()
+    {
+        addNote(1, QDate::currentDate(), QStringLiteral("周报"));
+        openWindow();
+        chooseGroup(0);
+        setCurLanguage(QStringLiteral("English"));
+        QVERIFY(Language::load(QStringLiteral("English")));
+        LocalizeForm(window.get());
+        QCOMPARE(action("btnSave")->text(), QStringLiteral("Save"));
+        QCOMPARE(window->findChild<QComboBox *>(QStringLiteral("IOUnit"))->itemText(0), QStringLiteral("Day"));
+        QCOMPARE(window->groupList()->item(0)->text(), QStringLiteral("工作笔记(1)"));
+        QCOMPARE(window->titleEdit()->text(), QStringLiteral("周报"));
+        QVERIFY(!action("btnSave")->isEnabled());
+        QCOMPARE(listedTitles(), QStringList{QStringLiteral("周报")});
     }
 
     void everyCaptionInBothLanguages_data()
