@@ -52,6 +52,11 @@ QString title(Layout layout)
     return layout == Layout::Chinese ? QStringLiteral("我的笔记") : QStringLiteral("My Notes");
 }
 
+QString pageLabel(int page)
+{
+    return QStringLiteral(". %1 .").arg(page);
+}
+
 std::unique_ptr<QTextDocument> build(const QList<ReportNote> &notes, Layout layout)
 {
     auto document = std::make_unique<QTextDocument>();

@@ -25,6 +25,8 @@ namespace NoteReport {
 using Layout = TaskReport::Layout;
 
 [[nodiscard]] QString title(Layout layout);
+// The text under each page: ". 1 .", ". 2 .", ...
+[[nodiscard]] QString pageLabel(int page);
 [[nodiscard]] std::unique_ptr<QTextDocument> build(const QList<ReportNote> &notes, Layout layout);
 
 } // namespace NoteReport

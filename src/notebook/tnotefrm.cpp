@@ -383,26 +383,27 @@ std::unique_ptr<QTextDocument> TNoteFrm::report() const
 void TNoteFrm::preview()
 {
     if (saveNote())
-        ReportPrint::preview([this] { return report(); }, this);
+        ReportPrint::preview([this] { return report(); }, this, NoteReport::pageLabel);
 }
 
 void TNoteFrm::print()
 {
     if (saveNote())
-        ReportPrint::print([this] { return report(); }, this);
+        ReportPrint::print([this] { return report(); }, this, NoteReport::pageLabel);
 }
 
 void TNoteFrm::exportPdf()
 {
     const QString title = NoteReport::title(currentLayout());
     if (saveNote())
-        ReportPrint::exportPdf([this] { return report(); }, title, title + QStringLiteral(".pdf"), u"NoteFileError", this);
+        ReportPrint::exportPdf([this] { return report(); }, title, title + QStringLiteral(".pdf"), u"NoteFileError", this,
+                               NoteReport::pageLabel);
 }
 
 bool TNoteFrm::exportPdfTo(const QString &path)
 {
     QString error;
-    if (saveNote() && ReportPdf::write(*report(), NoteReport::title(currentLayout()), path, &error))
+    if (saveNote() && ReportPdf::write(*report(), NoteReport::title(currentLayout()), path, &error, NoteReport::pageLabel))
         return true;
     ShowInfo(LangStr(u"NoteFileError") + error);
     return false;

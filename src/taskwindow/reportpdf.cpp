@@ -6,7 +6,8 @@
 
 namespace ReportPdf {
 
-bool write(QTextDocument &document, const QString &title, const QString &path, QString *error)
+bool write(const QTextDocument &document, const QString &title, const QString &path, QString *error,
+           const ReportPages::PageLabel &label)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -18,7 +19,7 @@ bool write(QTextDocument &document, const QString &title, const QString &path, Q
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
         writer.setTitle(title);
-        document.print(&writer);
+        ReportPages::print(document, &writer, label);
     }
     if (file.commit())
         return true;

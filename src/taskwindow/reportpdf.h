@@ -1,5 +1,7 @@
 #pragma once
 
+#include "taskwindow/reportpages.h"
+
 #include <QString>
 
 class QTextDocument;
@@ -8,6 +10,7 @@ class QTextDocument;
 // wholly written.
 namespace ReportPdf {
 
-[[nodiscard]] bool write(QTextDocument &document, const QString &title, const QString &path, QString *error);
+[[nodiscard]] bool write(const QTextDocument &document, const QString &title, const QString &path, QString *error,
+                         const ReportPages::PageLabel &label = {});
 
 } // namespace ReportPdf

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "taskwindow/reportpages.h"
+
 #include <QString>
 
 #include <functional>
@@ -14,11 +16,11 @@ namespace ReportPrint {
 
 using Builder = std::function<std::unique_ptr<QTextDocument>()>;
 
-void preview(const Builder &build, QWidget *parent);
-void print(const Builder &build, QWidget *parent);
+void preview(const Builder &build, QWidget *parent, const ReportPages::PageLabel &label = {});
+void print(const Builder &build, QWidget *parent, const ReportPages::PageLabel &label = {});
 // Asks for a file name (offering `defaultName`) and writes the report there as
 // PDF; a failure is shown as the language text of `errorKey` and the reason.
 void exportPdf(const Builder &build, const QString &title, const QString &defaultName, QStringView errorKey,
-               QWidget *parent);
+               QWidget *parent, const ReportPages::PageLabel &label = {});
 
 } // namespace ReportPrint

@@ -371,15 +371,16 @@ private slots:
         const QString path = fixture->dir.filePath(QStringLiteral("notes.pdf"));
         QString error;
         QVERIFY2(ReportPdf::write(*NoteReport::build(notes.reportNotes(false, names), NoteReport::Layout(layout)),
-                                  QStringLiteral("notes"), path, &error),
+                                  QStringLiteral("notes"), path, &error, NoteReport::pageLabel),
                  qPrintable(error));
         QProcess pdftotext;
         pdftotext.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
         QVERIFY(pdftotext.waitForFinished(30000));
-        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).remove(u' ');
+        // The words, and the page number in its dots; pdftotext drops the narrow spaces.
         for (const QString &expected : {label, QStringLiteral("工作笔记"), QStringLiteral("2026.06.01"),
                                         QStringLiteral("季度计划"), QStringLiteral("完成新产品的设计评审"),
-                                        QStringLiteral("周三下午拜访客户")})
+                                        QStringLiteral("周三下午拜访客户"), QStringLiteral(".1.")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing in: ") + text));
 
         // Only the current note.
