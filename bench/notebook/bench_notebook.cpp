@@ -12,8 +12,6 @@
 #include "storage/gbtext.h"
 #include "storage/tdm.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
@@ -21,7 +19,7 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextEdit>
-
+#include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
 #include <random>
@@ -42,7 +40,7 @@ const QStringList &vocabulary()
         "会议 记录 项目 计划 客户 合同 今天 明天 下午 上午 时间 地点 安排 确认 完成 需要 已经 可以 我们 "
         "关于 进度 测试 版本 系统 数据 读书 笔记 心得 旅行 购物 预算 学习 目标 总结 问题 想法 电话 "
         "北京 上海 review plan Q3 budget notes TODO 2026")
-                                          .split(u' ');
+                                         .split(u' ');
     return words;
 }
 
@@ -91,7 +89,8 @@ struct Notebooks
             table.setValue(u"Title", QStringLiteral("笔记 %1").arg(i));
             table.setValue(u"body", NoteArchives::bodyFor(archive));
             table.post();
-            texts[archive].append({NoteArchives::entryName(table.value(u"Id").toLongLong()), noteHtml(rng).toUtf8()});
+            texts[archive].append(
+                { NoteArchives::entryName(table.value(u"Id").toLongLong()), noteHtml(rng).toUtf8() });
         }
         table.Save();
         const NoteArchives names = archives();

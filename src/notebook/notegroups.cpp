@@ -26,7 +26,7 @@ bool NoteGroups::open()
 
 void NoteGroups::addDefaults()
 {
-    const QStringView names[] = {u"BusinessNote", u"PrivateNote", u"MemoNote"};
+    const QStringView names[] = { u"BusinessNote", u"PrivateNote", u"MemoNote" };
     for (QStringView key : names)
         add(LangStr(key));
     m_data.NoteGrp->Save();
@@ -39,9 +39,10 @@ bool NoteGroups::adoptPositions()
         return true;
     // A position past the end of the list falls to the first notebook, where the note can be seen.
     SqlStmt update(m_data.handle(),
-                   QStringLiteral("UPDATE NoteBook SET GrpNo = coalesce((SELECT g.GrpNo FROM NoteGrp g WHERE "
-                                  "(SELECT count(*) FROM NoteGrp h WHERE h.GrpNo < g.GrpNo) = coalesce(NoteBook.\"Group\", 0)), "
-                                  "(SELECT min(GrpNo) FROM NoteGrp)) WHERE GrpNo IS NULL"));
+        QStringLiteral(
+            "UPDATE NoteBook SET GrpNo = coalesce((SELECT g.GrpNo FROM NoteGrp g WHERE "
+            "(SELECT count(*) FROM NoteGrp h WHERE h.GrpNo < g.GrpNo) = coalesce(NoteBook.\"Group\", 0)), "
+            "(SELECT min(GrpNo) FROM NoteGrp)) WHERE GrpNo IS NULL"));
     if (!update.exec())
         return false;
     m_data.NoteBook->refresh();
@@ -52,10 +53,10 @@ QList<NoteGroup> NoteGroups::list() const
 {
     QList<NoteGroup> groups;
     SqlStmt select(m_data.handle(),
-                   QStringLiteral("SELECT g.GrpNo, g.GrpName, (SELECT count(*) FROM NoteBook n WHERE n.GrpNo = g.GrpNo) "
-                                  "FROM NoteGrp g ORDER BY g.GrpNo"));
+        QStringLiteral("SELECT g.GrpNo, g.GrpName, (SELECT count(*) FROM NoteBook n WHERE n.GrpNo = g.GrpNo) "
+                       "FROM NoteGrp g ORDER BY g.GrpNo"));
     while (select.next())
-        groups << NoteGroup{int(select.intValue(0)), select.value(1).toString(), int(select.intValue(2))};
+        groups << NoteGroup { int(select.intValue(0)), select.value(1).toString(), int(select.intValue(2)) };
     return groups;
 }
 

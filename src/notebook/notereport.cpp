@@ -20,8 +20,8 @@ struct Labels
 Labels labels(Layout layout)
 {
     if (layout == Layout::Chinese)
-        return {u"簿名:", u"日期:", u"标题:"};
-    return {u"Group:", u"Date:", u"Title:"};
+        return { u"簿名:", u"日期:", u"标题:" };
+    return { u"Group:", u"Date:", u"Title:" };
 }
 
 void insertHeading(QTextCursor &cursor, const ReportNote &note, const Labels &words)
@@ -40,7 +40,8 @@ void insertHeading(QTextCursor &cursor, const ReportNote &note, const Labels &wo
     cursor.insertText(QString::fromUtf16(words.title) + u' ', bold);
     cursor.insertText(note.title, plain);
     QTextBlockFormat rule;
-    rule.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth, QTextLength(QTextLength::PercentageLength, 100));
+    rule.setProperty(
+        QTextFormat::BlockTrailingHorizontalRulerWidth, QTextLength(QTextLength::PercentageLength, 100));
     cursor.insertBlock(rule, plain);
     cursor.insertBlock(QTextBlockFormat(), plain);
 }

@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QList>
 #include <QString>
-
 #include <memory>
 
 class QTextDocument;
@@ -16,7 +15,7 @@ struct ReportNote
     QString group; // the notebook's name
     QDate date;
     QString title;
-    QString html;  // the note's rich text
+    QString html; // the note's rich text
 };
 
 // The printed notes: for each, its notebook, date and title over its text.

@@ -31,9 +31,9 @@ void NoteRows::show(int grpNo, const std::optional<ListRange> &span)
     TGnTbl &notes = *m_data.NoteBook;
     if (span)
         notes.setFilter(QStringLiteral("GrpNo = ? AND workdate >= ? AND workdate <= ?"),
-                        {grpNo, Dates::toText(span->first), Dates::toText(span->last)});
+            { grpNo, Dates::toText(span->first), Dates::toText(span->last) });
     else
-        notes.setFilter(QStringLiteral("GrpNo = ?"), {grpNo});
+        notes.setFilter(QStringLiteral("GrpNo = ?"), { grpNo });
     notes.setFiltered(true);
     notes.last();
 }
@@ -53,8 +53,9 @@ QList<int> NoteRows::daysWithNotes(int grpNo, int year, int month) const
 {
     const QDate first(year, month, 1);
     SqlStmt select(m_data.handle(),
-                   QStringLiteral("SELECT DISTINCT workdate FROM NoteBook WHERE GrpNo = ? AND workdate >= ? AND workdate <= ?"));
-    select.bindAll({grpNo, Dates::toText(first), Dates::toText(first.addDays(first.daysInMonth() - 1))});
+        QStringLiteral(
+            "SELECT DISTINCT workdate FROM NoteBook WHERE GrpNo = ? AND workdate >= ? AND workdate <= ?"));
+    select.bindAll({ grpNo, Dates::toText(first), Dates::toText(first.addDays(first.daysInMonth() - 1)) });
     QList<int> days;
     while (select.next())
         days << Dates::dateFromText(select.value(0).toString()).day();
@@ -82,7 +83,8 @@ qint64 NoteRows::add(int grpNo, QDate day)
     if (!notes.post())
         return 0;
     // The new row may lie outside the filter, so it is found by where it was put.
-    SqlStmt inserted(m_data.handle(), QStringLiteral("SELECT Id FROM NoteBook WHERE rowid = last_insert_rowid()"));
+    SqlStmt inserted(
+        m_data.handle(), QStringLiteral("SELECT Id FROM NoteBook WHERE rowid = last_insert_rowid()"));
     const qint64 id = inserted.next() ? inserted.intValue(0) : 0;
     if (id <= 0 || !storeText(id, number, QString()) || !notes.Save())
         return 0;
@@ -130,13 +132,15 @@ std::optional<QString> NoteRows::open(qint64 id)
 bool NoteRows::save(qint64 id, const QString &title, QDate day, const QString &html)
 {
     const QString stored = body(id);
-    const int number = NoteArchives::namesArchive(stored) ? NoteArchives::numberIn(stored) : m_archives.openArchiveNumber();
+    const int number = NoteArchives::namesArchive(stored) ? NoteArchives::numberIn(stored)
+                                                          : m_archives.openArchiveNumber();
     if (!storeText(id, number, html) || !seek(id))
         return false;
     TGnTbl &notes = *m_data.NoteBook;
     const QString body = NoteArchives::bodyFor(number);
     // Most saves change the text alone; the list is written only when its row changed.
-    if (notes.text(u"Title") == title && notes.value(u"workdate").toDate() == day && notes.text(u"body") == body)
+    if (notes.text(u"Title") == title && notes.value(u"workdate").toDate() == day
+        && notes.text(u"body") == body)
         return true;
     notes.setValue(u"Title", title);
     notes.setValue(u"workdate", day);
@@ -176,9 +180,9 @@ QList<ReportNote> NoteRows::reportNotes(bool currentOnly, const QHash<int, QStri
     QList<ReportNote> list;
     for (int row = std::max(first, 0); row <= last; ++row) {
         const qint64 noteId = notes.storedAt(row, id).toLongLong();
-        list << ReportNote{groupNames.value(int(notes.storedAt(row, grpNo).toLongLong())),
-                           Dates::dateFromText(notes.storedAt(row, date).toString()),
-                           notes.storedAt(row, title).toString(), text(noteId)};
+        list << ReportNote { groupNames.value(int(notes.storedAt(row, grpNo).toLongLong())),
+            Dates::dateFromText(notes.storedAt(row, date).toString()), notes.storedAt(row, title).toString(),
+            text(noteId) };
     }
     return list;
 }

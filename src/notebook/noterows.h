@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-
 #include <optional>
 
 class Tdm;
@@ -53,7 +52,8 @@ public:
 
     // The listed notes, or only the current one, as the report prints them;
     // `groupNames` gives the notebooks' names by number.
-    [[nodiscard]] QList<ReportNote> reportNotes(bool currentOnly, const QHash<int, QString> &groupNames) const;
+    [[nodiscard]] QList<ReportNote> reportNotes(
+        bool currentOnly, const QHash<int, QString> &groupNames) const;
 
 private:
     [[nodiscard]] QString body(qint64 id) const;

@@ -65,7 +65,7 @@ TNoteFrm::TNoteFrm(Tdm &data, const NoteArchives &archives, QMainWindow *host, Q
     m_notes = new TNotePanel(m_data.NoteBook, this);
     splitter->addWidget(m_notes);
     splitter->setStretchFactor(2, 1);
-    splitter->setSizes({140, 280, 800});
+    splitter->setSizes({ 140, 280, 800 });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -92,9 +92,9 @@ TNoteFrm::TNoteFrm(Tdm &data, const NoteArchives &archives, QMainWindow *host, Q
     enableNoteCommands(false);
     syncGrid();
     new FormState(this, m_data.appDir() + QStringLiteral("Orlipane.ini"), QStringLiteral("000"),
-                  {QStringLiteral("Panel3.Width"), QStringLiteral("NoteGrid.Height"), QStringLiteral("FontName.Text"),
-                   QStringLiteral("FontSize.Text"), QStringLiteral("NoteGroup.Width"),
-                   QStringLiteral("IOUnit.ItemIndex")});
+        { QStringLiteral("Panel3.Width"), QStringLiteral("NoteGrid.Height"), QStringLiteral("FontName.Text"),
+            QStringLiteral("FontSize.Text"), QStringLiteral("NoteGroup.Width"),
+            QStringLiteral("IOUnit.ItemIndex") });
 }
 
 TNoteFrm::~TNoteFrm()
@@ -142,13 +142,14 @@ void TNoteFrm::buildActions()
     m_tools.add("btnPreview", QStringLiteral("Preview"), this, &TNoteFrm::preview);
     m_tools.add("btnPrint", QStringLiteral("Print"), this, &TNoteFrm::print);
     m_tools.bar()->addSeparator();
-    m_tools.add("btnHelp", QStringLiteral("Help"), this, &TNoteFrm::help)->setShortcut(QKeySequence::HelpContents);
+    m_tools.add("btnHelp", QStringLiteral("Help"), this, &TNoteFrm::help)
+        ->setShortcut(QKeySequence::HelpContents);
     m_save->setEnabled(false);
 }
 
 void TNoteFrm::enableNoteCommands(bool enabled)
 {
-    for (const char *name : {"btnNew", "btnPrintCur", "btnExpPdf", "btnPreview", "btnPrint"})
+    for (const char *name : { "btnNew", "btnPrintCur", "btnExpPdf", "btnPreview", "btnPrint" })
         findChild<QAction *>(QString::fromLatin1(name))->setEnabled(enabled);
     m_period->setEnabled(enabled);
 }
@@ -206,7 +207,7 @@ void TNoteFrm::syncGrid()
     const int row = m_data.NoteBook->recNo();
     m_notes->setEnabled(row >= 0);
     // Commands on the current note.
-    for (const char *name : {"btnDel", "btnReadIn", "btnExpCur"})
+    for (const char *name : { "btnDel", "btnReadIn", "btnExpCur" })
         findChild<QAction *>(QString::fromLatin1(name))->setEnabled(row >= 0);
     m_notes->selectRow(row);
 }
@@ -232,7 +233,8 @@ void TNoteFrm::showCurrent()
         return;
     m_currentId = id;
     m_save->setEnabled(false);
-    m_notes->showNote(m_data.NoteBook->text(u"Title"), m_data.NoteBook->value(u"workdate").toDate(), m_rows.open(id));
+    m_notes->showNote(
+        m_data.NoteBook->text(u"Title"), m_data.NoteBook->value(u"workdate").toDate(), m_rows.open(id));
 }
 
 void TNoteFrm::clearEditor()
@@ -288,7 +290,8 @@ void TNoteFrm::deleteNote()
     if (m_currentId <= 0)
         return;
     if (!m_notes->isBlank()
-        && !AskOkCancel(u'\n' + LangStr(u"RealDelete") + m_notes->title() + LangStr(u"RecordOf") + QStringLiteral("\n ")))
+        && !AskOkCancel(
+            u'\n' + LangStr(u"RealDelete") + m_notes->title() + LangStr(u"RecordOf") + QStringLiteral("\n ")))
         return;
     if (!m_rows.remove(m_currentId))
         return;
@@ -356,9 +359,10 @@ bool TNoteFrm::importFrom(const QString &path)
 void TNoteFrm::exportFile()
 {
     const QString name = m_notes->title().isEmpty() ? NoteReport::title(currentLayout()) : m_notes->title();
-    const QString path = QFileDialog::getSaveFileName(this, LangStr(u"SpecifyExpFileName"), name + QStringLiteral(".htm"),
-        QStringLiteral("HTML (*.htm *.html);;Markdown (*.md);;ODF (*.odt);;") + LangStr(u"TextFile")
-            + QStringLiteral(" (*.txt)"));
+    const QString path
+        = QFileDialog::getSaveFileName(this, LangStr(u"SpecifyExpFileName"), name + QStringLiteral(".htm"),
+            QStringLiteral("HTML (*.htm *.html);;Markdown (*.md);;ODF (*.odt);;") + LangStr(u"TextFile")
+                + QStringLiteral(" (*.txt)"));
     if (!path.isEmpty())
         exportTo(path);
 }
@@ -396,14 +400,16 @@ void TNoteFrm::exportPdf()
 {
     const QString title = NoteReport::title(currentLayout());
     if (saveNote())
-        ReportPrint::exportPdf([this] { return report(); }, title, title + QStringLiteral(".pdf"), u"NoteFileError", this,
-                               NoteReport::pageLabel);
+        ReportPrint::exportPdf([this] { return report(); }, title, title + QStringLiteral(".pdf"),
+            u"NoteFileError", this, NoteReport::pageLabel);
 }
 
 bool TNoteFrm::exportPdfTo(const QString &path)
 {
     QString error;
-    if (saveNote() && ReportPdf::write(*report(), NoteReport::title(currentLayout()), path, &error, NoteReport::pageLabel))
+    if (saveNote()
+        && ReportPdf::write(
+            *report(), NoteReport::title(currentLayout()), path, &error, NoteReport::pageLabel))
         return true;
     ShowInfo(LangStr(u"NoteFileError") + error);
     return false;
@@ -429,4 +435,3 @@ void TNoteFrm::showEvent(QShowEvent *event)
     editor()->document()->setDefaultFont(font);
     QWidget::showEvent(event);
 }
-

@@ -22,7 +22,7 @@
 
 namespace {
 
-const QStringList ShownFields{QStringLiteral("workdate"), QStringLiteral("Title")};
+const QStringList ShownFields { QStringLiteral("workdate"), QStringLiteral("Title") };
 // The size of the title field.
 constexpr int TitleBytes = 100;
 
@@ -79,17 +79,18 @@ void TNotePanel::buildGrid(TDataSet *notes)
     m_grid->verticalHeader()->hide();
     const auto showColumns = [this, notes] {
         for (int column = 0; column < m_model->columnCount(); ++column)
-            m_grid->setColumnHidden(column, !ShownFields.contains(m_model->fieldName(column), Qt::CaseInsensitive));
+            m_grid->setColumnHidden(
+                column, !ShownFields.contains(m_model->fieldName(column), Qt::CaseInsensitive));
         m_grid->setColumnWidth(notes->fieldIndex(u"workdate"),
-                               m_grid->fontMetrics().horizontalAdvance(QStringLiteral("0000.00.00")) + 16);
+            m_grid->fontMetrics().horizontalAdvance(QStringLiteral("0000.00.00")) + 16);
     };
     connect(m_model, &QAbstractItemModel::modelReset, this, showColumns);
     showColumns();
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (!m_selecting && current.isValid())
-                    emit rowChosen(current.row());
-            });
+        [this](const QModelIndex &current) {
+            if (!m_selecting && current.isValid())
+                emit rowChosen(current.row());
+        });
 }
 
 QWidget *TNotePanel::buildTitleRow()
@@ -129,7 +130,7 @@ void TNotePanel::buildEditorMenu()
         QMenu menu(this);
         menu.addAction(m_fullScreen);
         menu.addSeparator();
-        for (const char *name : {"btnCopy", "btnCut", "btnPaste", "btnUndo"})
+        for (const char *name : { "btnCopy", "btnCut", "btnPaste", "btnUndo" })
             menu.addAction(m_formatBar->findChild<QAction *>(QString::fromLatin1(name)));
         menu.exec(m_editor->viewport()->mapToGlobal(position));
     });
@@ -177,7 +178,8 @@ bool TNotePanel::isReadOnly() const
 
 bool TNotePanel::isBlank() const
 {
-    return m_title->text().isEmpty() && !m_editor->isReadOnly() && m_editor->toPlainText().trimmed().isEmpty();
+    return m_title->text().isEmpty() && !m_editor->isReadOnly()
+        && m_editor->toPlainText().trimmed().isEmpty();
 }
 
 void TNotePanel::replaceText(const QString &html)
@@ -204,7 +206,8 @@ void TNotePanel::textChanged()
     emit edited();
     if (m_editor->textCursor().blockNumber() != 0)
         return;
-    if (const auto title = NoteTitle::fromFirstLine(m_title->text(), m_editor->document()->firstBlock().text()))
+    if (const auto title
+        = NoteTitle::fromFirstLine(m_title->text(), m_editor->document()->firstBlock().text()))
         m_title->setText(*title);
 }
 

@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QWidget>
-
 #include <optional>
 
 class QAction;

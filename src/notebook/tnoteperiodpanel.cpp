@@ -30,8 +30,8 @@ TNotePeriodPanel::TNotePeriodPanel(QWidget *parent)
     m_calendar->setFirstDayOfWeek(Qt::Monday);
     m_calendar->setDate(QDate::currentDate());
     m_calendar->installEventFilter(this);
-    m_unit->addItems({QStringLiteral("Day"), QStringLiteral("Week"), QStringLiteral("Month"), QStringLiteral("Year"),
-                      QStringLiteral("All")});
+    m_unit->addItems({ QStringLiteral("Day"), QStringLiteral("Week"), QStringLiteral("Month"),
+        QStringLiteral("Year"), QStringLiteral("All") });
     m_unit->setCurrentIndex(int(ListUnit::Month));
     m_year->setRange(1901, 2100);
     m_month->setRange(1, 12);
@@ -143,7 +143,7 @@ void TNotePeriodPanel::showPeriod()
     const std::optional<ListRange> range = span();
     m_previous->setEnabled(range.has_value());
     m_next->setEnabled(range.has_value());
-    m_period->setText(range ? Dates::toText(range->first) + QStringLiteral(" - ") + Dates::toText(range->last)
-                            : QString());
+    m_period->setText(
+        range ? Dates::toText(range->first) + QStringLiteral(" - ") + Dates::toText(range->last) : QString());
     emit periodChanged();
 }

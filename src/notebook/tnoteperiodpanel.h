@@ -3,7 +3,6 @@
 #include "taskwindow/listrange.h"
 
 #include <QWidget>
-
 #include <optional>
 
 class QComboBox;

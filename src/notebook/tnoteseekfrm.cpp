@@ -19,7 +19,6 @@ namespace {
 // The title texts kept for the next search.
 constexpr int HistoryLength = 20;
 
-
 } // namespace
 
 TNoteSeekFrm::TNoteSeekFrm(const QList<NoteGroup> &groups, const QString &iniPath, QWidget *parent)
@@ -32,7 +31,7 @@ TNoteSeekFrm::TNoteSeekFrm(const QList<NoteGroup> &groups, const QString &iniPat
     , m_useEnd(withName(new QCheckBox(QStringLiteral("Until"), this), "chkEndDate"))
     , m_end(withName(new QDateEdit(QDate::currentDate(), this), "deEndDate"))
     , m_search(namedButton("btnSeek", this))
-    , m_state(new FormState(this, iniPath, QStringLiteral("000"), {QStringLiteral("notetitle.Items")}))
+    , m_state(new FormState(this, iniPath, QStringLiteral("000"), { QStringLiteral("notetitle.Items") }))
 {
     setObjectName(QStringLiteral("NoteSeekFrm"));
     setWindowTitle(QStringLiteral("Find notes"));
@@ -42,7 +41,7 @@ TNoteSeekFrm::TNoteSeekFrm(const QList<NoteGroup> &groups, const QString &iniPat
     m_group->addItem(QString());
     for (const NoteGroup &group : groups)
         m_group->addItem(group.caption());
-    for (QDateEdit *edit : {m_begin, m_end}) {
+    for (QDateEdit *edit : { m_begin, m_end }) {
         edit->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
         edit->setCalendarPopup(true);
     }
@@ -75,7 +74,7 @@ TNoteSeekFrm::TNoteSeekFrm(const QList<NoteGroup> &groups, const QString &iniPat
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("NoteFind")); });
     connect(m_title, &QComboBox::editTextChanged, this, &TNoteSeekFrm::updateSearchButton);
-    for (QCheckBox *box : {m_useBegin, m_useEnd})
+    for (QCheckBox *box : { m_useBegin, m_useEnd })
         connect(box, &QCheckBox::toggled, this, &TNoteSeekFrm::updateSearchButton);
     m_state->restore();
     m_title->setCurrentText(QString());

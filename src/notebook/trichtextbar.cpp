@@ -25,7 +25,7 @@ TRichTextBar::TRichTextBar(QTextEdit *editor, QWidget *parent)
     m_font->setObjectName(QStringLiteral("FontName"));
     m_size->setObjectName(QStringLiteral("FontSize"));
     m_size->setEditable(true);
-    for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+    for (int size : { 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72 })
         m_size->addItem(QString::number(size));
     addWidget(m_font);
     addWidget(m_size);
@@ -38,11 +38,11 @@ TRichTextBar::TRichTextBar(QTextEdit *editor, QWidget *parent)
     m_center = addTool("btnAlignCenter", QStringLiteral("Centre"));
     m_right = addTool("btnAlignRight", QStringLiteral("Right"));
     auto *alignments = new QActionGroup(this);
-    for (QAction *action : {m_left, m_center, m_right})
+    for (QAction *action : { m_left, m_center, m_right })
         alignments->addAction(action);
     m_bullets = addTool("btnBullets", QStringLiteral("Bullets"));
     addSeparator();
-    for (QAction *action : {m_bold, m_italic, m_underline, m_left, m_center, m_right, m_bullets})
+    for (QAction *action : { m_bold, m_italic, m_underline, m_left, m_center, m_right, m_bullets })
         action->setCheckable(true);
     connect(addTool("btnCut", QStringLiteral("Cut")), &QAction::triggered, editor, &QTextEdit::cut);
     connect(addTool("btnCopy", QStringLiteral("Copy")), &QAction::triggered, editor, &QTextEdit::copy);
@@ -51,7 +51,7 @@ TRichTextBar::TRichTextBar(QTextEdit *editor, QWidget *parent)
 
     connect(m_font, &QFontComboBox::textActivated, this, [this](const QString &family) {
         QTextCharFormat format;
-        format.setFontFamilies({family});
+        format.setFontFamilies({ family });
         mergeFormat(format);
     });
     connect(m_size, &QComboBox::textActivated, this, &TRichTextBar::applySize);

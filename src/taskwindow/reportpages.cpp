@@ -1,13 +1,12 @@
 #include "taskwindow/reportpages.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QTextFrame>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QScreen>
 #include <QTextDocument>
-
+#include <QTextFrame>
 #include <memory>
 
 namespace ReportPages {
@@ -42,7 +41,7 @@ void print(const QTextDocument &report, QPagedPaintDevice *device, const PageLab
         painter.setFont(font);
         const qreal bottom = margin * device->logicalDpiY() / screenDpi;
         painter.drawText(QRectF(0, page.height() - bottom, page.width(), bottom), Qt::AlignCenter,
-                         label ? label(index + 1) : QString::number(index + 1));
+            label ? label(index + 1) : QString::number(index + 1));
     }
 }
 

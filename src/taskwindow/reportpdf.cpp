@@ -7,7 +7,7 @@
 namespace ReportPdf {
 
 bool write(const QTextDocument &document, const QString &title, const QString &path, QString *error,
-           const ReportPages::PageLabel &label)
+    const ReportPages::PageLabel &label)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {

@@ -10,7 +10,7 @@ class QTextDocument;
 // wholly written.
 namespace ReportPdf {
 
-[[nodiscard]] bool write(const QTextDocument &document, const QString &title, const QString &path, QString *error,
-                         const ReportPages::PageLabel &label = {});
+[[nodiscard]] bool write(const QTextDocument &document, const QString &title, const QString &path,
+    QString *error, const ReportPages::PageLabel &label = {});
 
 } // namespace ReportPdf

@@ -30,10 +30,10 @@ void print(const Builder &build, QWidget *parent, const ReportPages::PageLabel &
 }
 
 void exportPdf(const Builder &build, const QString &title, const QString &defaultName, QStringView errorKey,
-               QWidget *parent, const ReportPages::PageLabel &label)
+    QWidget *parent, const ReportPages::PageLabel &label)
 {
-    const QString path = QFileDialog::getSaveFileName(parent, LangStr(u"SpecifyExpFileName"), defaultName,
-        QStringLiteral("PDF (*.pdf)"));
+    const QString path = QFileDialog::getSaveFileName(
+        parent, LangStr(u"SpecifyExpFileName"), defaultName, QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
     QString error;

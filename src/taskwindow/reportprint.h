@@ -3,7 +3,6 @@
 #include "taskwindow/reportpages.h"
 
 #include <QString>
-
 #include <functional>
 #include <memory>
 
@@ -21,6 +20,6 @@ void print(const Builder &build, QWidget *parent, const ReportPages::PageLabel &
 // Asks for a file name (offering `defaultName`) and writes the report there as
 // PDF; a failure is shown as the language text of `errorKey` and the reason.
 void exportPdf(const Builder &build, const QString &title, const QString &defaultName, QStringView errorKey,
-               QWidget *parent, const ReportPages::PageLabel &label = {});
+    QWidget *parent, const ReportPages::PageLabel &label = {});
 
 } // namespace ReportPrint

@@ -10,8 +10,8 @@
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <QTextDocumentFragment>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <memory>
 
 // A user's data module and note archives in a fresh data folder, in the
@@ -34,7 +34,8 @@ struct NoteFixture
 
     [[nodiscard]] NoteArchives archives() const
     {
-        return NoteArchives(MessageContainers(data->appDir(), QStringLiteral("container")), QStringLiteral("alice"));
+        return NoteArchives(
+            MessageContainers(data->appDir(), QStringLiteral("container")), QStringLiteral("alice"));
     }
 
     // Closes every table (saving it) and opens the data module afresh over the same files.

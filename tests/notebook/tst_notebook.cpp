@@ -41,17 +41,10 @@ private:
         return QTextDocumentFragment::fromHtml(html).toPlainText();
     }
 
-
 private slots:
-    void init()
-    {
-        fixture = std::make_unique<NoteFixture>();
-    }
+    void init() { fixture = std::make_unique<NoteFixture>(); }
 
-    void cleanup()
-    {
-        fixture.reset();
-    }
+    void cleanup() { fixture.reset(); }
 
     void titleFromFirstLine_data()
     {
@@ -59,17 +52,22 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("expected"); // "=" keeps the title
         const QString forty = QString(40, QChar(u'记'));
-        QTest::newRow("empty title takes the line") << QString() << QStringLiteral(" 项目会议 ") << QStringLiteral("项目会议");
-        QTest::newRow("line grows past the title") << QStringLiteral("项目") << QStringLiteral("项目会议") << QStringLiteral("项目会议");
-        QTest::newRow("line shrinks") << QStringLiteral("项目会议") << QStringLiteral("项目会") << QStringLiteral("项目会");
-        QTest::newRow("own title stays") << QStringLiteral("周报") << QStringLiteral("本周完成") << QStringLiteral("=");
+        QTest::newRow("empty title takes the line")
+            << QString() << QStringLiteral(" 项目会议 ") << QStringLiteral("项目会议");
+        QTest::newRow("line grows past the title")
+            << QStringLiteral("项目") << QStringLiteral("项目会议") << QStringLiteral("项目会议");
+        QTest::newRow("line shrinks")
+            << QStringLiteral("项目会议") << QStringLiteral("项目会") << QStringLiteral("项目会");
+        QTest::newRow("own title stays")
+            << QStringLiteral("周报") << QStringLiteral("本周完成") << QStringLiteral("=");
         QTest::newRow("emptied under a short title") << QStringLiteral("周") << QString() << QString();
-        QTest::newRow("emptied under a longer title") << QStringLiteral("周报") << QString() << QStringLiteral("=");
+        QTest::newRow("emptied under a longer title")
+            << QStringLiteral("周报") << QString() << QStringLiteral("=");
         QTest::newRow("cut at 60 bytes") << QString() << forty << QString(30, QChar(u'记'));
-        QTest::newRow("never inside a character") << QString() << QStringLiteral("a") + forty
-                                                  << QStringLiteral("a") + QString(29, QChar(u'记'));
-        QTest::newRow("full title is the person's") << QString(30, QChar(u'记')) << forty + QStringLiteral("x")
-                                                     << QStringLiteral("=");
+        QTest::newRow("never inside a character")
+            << QString() << QStringLiteral("a") + forty << QStringLiteral("a") + QString(29, QChar(u'记'));
+        QTest::newRow("full title is the person's")
+            << QString(30, QChar(u'记')) << forty + QStringLiteral("x") << QStringLiteral("=");
     }
 
     void titleFromFirstLine()
@@ -96,12 +94,12 @@ private slots:
         QTest::addColumn<QDate>("last");
         QTest::newRow("next year from a year period")
             << int(ListUnit::Year) << QDate(2026, 12, 13) << 1 << QDate(2027, 1, 1) << QDate(2027, 12, 31);
-        QTest::newRow("previous year") << int(ListUnit::Year) << QDate(2026, 1, 1) << -1 << QDate(2025, 1, 1)
-                                       << QDate(2025, 12, 31);
+        QTest::newRow("previous year")
+            << int(ListUnit::Year) << QDate(2026, 1, 1) << -1 << QDate(2025, 1, 1) << QDate(2025, 12, 31);
         QTest::newRow("previous month from the 31st")
             << int(ListUnit::Month) << QDate(2026, 3, 31) << -1 << QDate(2026, 2, 1) << QDate(2026, 2, 28);
-        QTest::newRow("next month over the year") << int(ListUnit::Month) << QDate(2026, 12, 5) << 1
-                                                  << QDate(2027, 1, 1) << QDate(2027, 1, 31);
+        QTest::newRow("next month over the year")
+            << int(ListUnit::Month) << QDate(2026, 12, 5) << 1 << QDate(2027, 1, 1) << QDate(2027, 1, 31);
         QTest::newRow("next week, Monday to Sunday")
             << int(ListUnit::Week) << QDate(2026, 12, 13) << 1 << QDate(2026, 12, 14) << QDate(2026, 12, 20);
         QTest::newRow("previous day over the year")
@@ -116,7 +114,8 @@ private slots:
         QFETCH(QDate, first);
         QFETCH(QDate, last);
         const auto listUnit = static_cast<ListUnit>(unit);
-        const std::optional<ListRange> span = NotePeriod::span(listUnit, NotePeriod::moved(listUnit, day, step));
+        const std::optional<ListRange> span
+            = NotePeriod::span(listUnit, NotePeriod::moved(listUnit, day, step));
         QVERIFY(span);
         QCOMPARE(span->first, first);
         QCOMPARE(span->last, last);
@@ -142,7 +141,8 @@ private slots:
         QVERIFY(QFileInfo::exists(fixture->data->appDir() + QStringLiteral("dat/aliceNote2.gdb")));
         // A note already in the full archive stays there when it is saved again.
         notes.show(1, std::nullopt);
-        QVERIFY(notes.save(first, QStringLiteral("旧"), QDate(2026, 5, 1), QStringLiteral("<p>还在一号</p>")));
+        QVERIFY(
+            notes.save(first, QStringLiteral("旧"), QDate(2026, 5, 1), QStringLiteral("<p>还在一号</p>")));
         QCOMPARE(plainText(fixture->archives().load(1, first)), QStringLiteral("还在一号"));
         QVERIFY(fixture->archives().load(2, first).isEmpty());
         QVERIFY(second > first);
@@ -162,7 +162,8 @@ private slots:
         QFETCH(QString, body);
         if (firstFull)
             fillFirstArchive();
-        const qint64 id = fixture->addOldRow(0, QStringLiteral("旧笔记的正文\n第二行"), QStringLiteral("旧笔记"));
+        const qint64 id
+            = fixture->addOldRow(0, QStringLiteral("旧笔记的正文\n第二行"), QStringLiteral("旧笔记"));
         NoteGroups groups(*fixture->data);
         QVERIFY(groups.open());
         NoteRows notes = rows();
@@ -176,18 +177,18 @@ private slots:
         QVERIFY(fixture->data->NoteBook->locate(QStringLiteral("Id"), id));
         QCOMPARE(fixture->data->NoteBook->text(u"body"), body);
         QCOMPARE(plainText(fixture->archives().load(NoteArchives::numberIn(body), id)),
-                 QStringLiteral("旧笔记的正文\n第二行"));
+            QStringLiteral("旧笔记的正文\n第二行"));
     }
 
     void positionsBecomeNotebookNumbersOnce()
     {
-        const QList<QVariant> positions{0, 1, 2, QVariant(), 7};
+        const QList<QVariant> positions { 0, 1, 2, QVariant(), 7 };
         QList<qint64> ids;
         for (const QVariant &position : positions)
             ids << fixture->addOldRow(position, QStringLiteral("text"));
         NoteGroups groups(*fixture->data);
         QVERIFY(groups.open());
-        const QList<int> expected{1, 2, 3, 1, 1};
+        const QList<int> expected { 1, 2, 3, 1, 1 };
         for (int i = 0; i < ids.size(); ++i) {
             QVERIFY(fixture->data->NoteBook->locate(QStringLiteral("Id"), ids[i]));
             QCOMPARE(fixture->data->NoteBook->value(u"GrpNo").toInt(), expected[i]);
@@ -233,12 +234,15 @@ private slots:
         NoteGroups groups(*fixture->data);
         QVERIFY(groups.open());
         NoteRows notes = rows();
-        const qint64 kept = fixture->addNote(1, QDate(2026, 2, 1), QStringLiteral("留下"), QStringLiteral("留下的"));
-        const qint64 secret = fixture->addNote(1, QDate(2026, 2, 2), QStringLiteral("密码"), QStringLiteral("银行密码"));
+        const qint64 kept
+            = fixture->addNote(1, QDate(2026, 2, 1), QStringLiteral("留下"), QStringLiteral("留下的"));
+        const qint64 secret
+            = fixture->addNote(1, QDate(2026, 2, 2), QStringLiteral("密码"), QStringLiteral("银行密码"));
         QVERIFY(notes.remove(secret));
         QStringList names;
-        QVERIFY(ZipArchive::entryNames(fixture->data->appDir() + QStringLiteral("dat/aliceNote1.gdb"), &names).ok());
-        QCOMPARE(names, QStringList{NoteArchives::entryName(kept)});
+        QVERIFY(ZipArchive::entryNames(fixture->data->appDir() + QStringLiteral("dat/aliceNote1.gdb"), &names)
+                    .ok());
+        QCOMPARE(names, QStringList { NoteArchives::entryName(kept) });
         fixture->reopen();
         QVERIFY(fixture->data->NoteBook->Open());
         QCOMPARE(fixture->data->NoteBook->recordCount(), 1);
@@ -251,18 +255,22 @@ private slots:
         QTest::addColumn<QDate>("begin");
         QTest::addColumn<QDate>("end");
         QTest::addColumn<QStringList>("found");
-        QTest::newRow("part of the title") << QStringLiteral("会议") << 0 << QDate() << QDate()
-                                           << QStringList{QStringLiteral("项目会议"), QStringLiteral("家庭会议")};
+        QTest::newRow("part of the title")
+            << QStringLiteral("会议") << 0 << QDate() << QDate()
+            << QStringList { QStringLiteral("项目会议"), QStringLiteral("家庭会议") };
         QTest::newRow("title in one notebook") << QStringLiteral("会议") << 2 << QDate() << QDate()
-                                               << QStringList{QStringLiteral("家庭会议")};
+                                               << QStringList { QStringLiteral("家庭会议") };
         QTest::newRow("percent taken literally") << QStringLiteral("100%") << 0 << QDate() << QDate()
-                                                 << QStringList{QStringLiteral("完成100%")};
-        QTest::newRow("underscore taken literally") << QStringLiteral("a_b") << 0 << QDate() << QDate() << QStringList();
-        QTest::newRow("quote") << QStringLiteral("'") << 0 << QDate() << QDate() << QStringList{QStringLiteral("it's")};
+                                                 << QStringList { QStringLiteral("完成100%") };
+        QTest::newRow("underscore taken literally")
+            << QStringLiteral("a_b") << 0 << QDate() << QDate() << QStringList();
+        QTest::newRow("quote") << QStringLiteral("'") << 0 << QDate() << QDate()
+                               << QStringList { QStringLiteral("it's") };
         QTest::newRow("dates") << QString() << 0 << QDate(2026, 3, 1) << QDate(2026, 3, 31)
-                               << QStringList{QStringLiteral("家庭会议"), QStringLiteral("完成100%")};
+                               << QStringList { QStringLiteral("家庭会议"), QStringLiteral("完成100%") };
         QTest::newRow("from a date") << QString() << 1 << QDate(2026, 3, 10) << QDate()
-                                     << QStringList{QStringLiteral("完成100%"), QStringLiteral("it's"), QStringLiteral("axb")};
+                                     << QStringList { QStringLiteral("完成100%"), QStringLiteral("it's"),
+                                            QStringLiteral("axb") };
     }
 
     void search()
@@ -316,8 +324,9 @@ private slots:
         QVERIFY2(NoteFiles::write(note, path, &error), qPrintable(error));
         QTextDocument back;
         QVERIFY2(NoteFiles::read(path, &back, &error), qPrintable(error));
-        QCOMPARE(back.toPlainText().remove(u'\n').remove(u' ').remove(u'-').remove(u'*').remove(QChar(0x2022)),
-                 QStringLiteral("第一行要点苹果香蕉"));
+        QCOMPARE(
+            back.toPlainText().remove(u'\n').remove(u' ').remove(u'-').remove(u'*').remove(QChar(0x2022)),
+            QStringLiteral("第一行要点苹果香蕉"));
     }
 
     void odfIsWrittenNotRead()
@@ -364,23 +373,26 @@ private slots:
         NoteGroups groups(*fixture->data);
         QVERIFY(groups.open());
         NoteRows notes = rows();
-        fixture->addNote(1, QDate(2026, 6, 1), QStringLiteral("季度计划"), QStringLiteral("完成新产品的设计评审"));
-        fixture->addNote(1, QDate(2026, 6, 2), QStringLiteral("客户拜访"), QStringLiteral("周三下午拜访客户"));
+        fixture->addNote(
+            1, QDate(2026, 6, 1), QStringLiteral("季度计划"), QStringLiteral("完成新产品的设计评审"));
+        fixture->addNote(
+            1, QDate(2026, 6, 2), QStringLiteral("客户拜访"), QStringLiteral("周三下午拜访客户"));
         notes.show(1, std::nullopt);
-        const QHash<int, QString> names{{1, QStringLiteral("工作笔记")}};
+        const QHash<int, QString> names { { 1, QStringLiteral("工作笔记") } };
         const QString path = fixture->dir.filePath(QStringLiteral("notes.pdf"));
         QString error;
-        QVERIFY2(ReportPdf::write(*NoteReport::build(notes.reportNotes(false, names), NoteReport::Layout(layout)),
-                                  QStringLiteral("notes"), path, &error, NoteReport::pageLabel),
-                 qPrintable(error));
+        QVERIFY2(
+            ReportPdf::write(*NoteReport::build(notes.reportNotes(false, names), NoteReport::Layout(layout)),
+                QStringLiteral("notes"), path, &error, NoteReport::pageLabel),
+            qPrintable(error));
         QProcess pdftotext;
-        pdftotext.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+        pdftotext.start(QStringLiteral("pdftotext"), { path, QStringLiteral("-") });
         QVERIFY(pdftotext.waitForFinished(30000));
         const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).remove(u' ');
         // The words, and the page number in its dots; pdftotext drops the narrow spaces.
-        for (const QString &expected : {label, QStringLiteral("工作笔记"), QStringLiteral("2026.06.01"),
-                                        QStringLiteral("季度计划"), QStringLiteral("完成新产品的设计评审"),
-                                        QStringLiteral("周三下午拜访客户"), QStringLiteral(".1.")})
+        for (const QString &expected : { label, QStringLiteral("工作笔记"), QStringLiteral("2026.06.01"),
+                 QStringLiteral("季度计划"), QStringLiteral("完成新产品的设计评审"),
+                 QStringLiteral("周三下午拜访客户"), QStringLiteral(".1.") })
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing in: ") + text));
 
         // Only the current note.

@@ -12,10 +12,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QInputMethodEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -78,7 +78,8 @@ private:
     void chooseGroup(int row) const
     {
         QListWidget *list = window->groupList();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
         QCOMPARE(list->currentRow(), row);
     }
 
@@ -109,7 +110,10 @@ private:
 
     QStringList listedTitles() const { return fixture->listedTitles(); }
 
-    void addNote(int grpNo, QDate day, const QString &title) const { QVERIFY(fixture->addNote(grpNo, day, title) > 0); }
+    void addNote(int grpNo, QDate day, const QString &title) const
+    {
+        QVERIFY(fixture->addNote(grpNo, day, title) > 0);
+    }
 
 private slots:
     void init()
@@ -119,10 +123,10 @@ private slots:
         told.clear();
         answer = false;
         setMessageHandlers([this](const QString &, const QString &text) { told << text; },
-                           [this](const QString &, const QString &text) {
-                               asked << text;
-                               return answer;
-                           });
+            [this](const QString &, const QString &text) {
+                asked << text;
+                return answer;
+            });
     }
 
     void cleanup()
@@ -146,10 +150,10 @@ private slots:
         QVERIFY(action("btnNew")->isEnabled());
         QVERIFY(window->periodPanel()->isEnabled());
         // Commands on a note wait for one.
-        for (const char *name : {"btnDel", "btnReadIn", "btnExpCur"})
+        for (const char *name : { "btnDel", "btnReadIn", "btnExpCur" })
             QVERIFY(!action(name)->isEnabled());
         click("btnNew");
-        for (const char *name : {"btnDel", "btnReadIn", "btnExpCur"})
+        for (const char *name : { "btnDel", "btnReadIn", "btnExpCur" })
             QVERIFY(action(name)->isEnabled());
     }
 
@@ -168,7 +172,7 @@ private slots:
         QCOMPARE(window->titleEdit()->text(), QStringLiteral("项目会议纪要"));
         QTest::keyClick(window->editor(), Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!action("btnSave")->isEnabled());
-        QCOMPARE(listedTitles(), QStringList{QStringLiteral("项目会议纪要")});
+        QCOMPARE(listedTitles(), QStringList { QStringLiteral("项目会议纪要") });
     }
 
     void titleTakesWhatItsFieldHolds()
@@ -183,7 +187,7 @@ private slots:
         type(title, QStringLiteral("c题"));
         QCOMPARE(title->text(), QString(49, QChar(u'题')) + QStringLiteral("ab"));
         QTest::keyClick(title, Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(listedTitles(), QStringList{QString(49, QChar(u'题')) + QStringLiteral("ab")});
+        QCOMPARE(listedTitles(), QStringList { QString(49, QChar(u'题')) + QStringLiteral("ab") });
     }
 
     void richNoteSurvivesSaveCloseAndReopen()
@@ -296,12 +300,12 @@ private slots:
         QVERIFY(calendar->isMarked(3));
         QVERIFY(calendar->isMarked(17));
         QVERIFY(!calendar->isMarked(5));
-        QCOMPARE(listedTitles(), (QStringList{QStringLiteral("本月三日"), QStringLiteral("本月十七日")}));
+        QCOMPARE(listedTitles(), (QStringList { QStringLiteral("本月三日"), QStringLiteral("本月十七日") }));
 
         panel->setUnit(ListUnit::Year);
         QTest::mouseClick(panel->findChild<QPushButton *>(QStringLiteral("btnNext")), Qt::LeftButton);
         QCOMPARE(calendar->date().year(), today.year() + 1);
-        QCOMPARE(listedTitles(), QStringList{QStringLiteral("明年")});
+        QCOMPARE(listedTitles(), QStringList { QStringLiteral("明年") });
         QTest::mouseClick(panel->findChild<QPushButton *>(QStringLiteral("btnPrior")), Qt::LeftButton);
         QCOMPARE(listedTitles().size(), 2);
 
@@ -315,7 +319,7 @@ private slots:
             }
         }
         QCOMPARE(panel->unit(), ListUnit::Day);
-        QCOMPARE(listedTitles(), QStringList{QStringLiteral("本月十七日")});
+        QCOMPARE(listedTitles(), QStringList { QStringLiteral("本月十七日") });
         QCOMPARE(window->titleEdit()->text(), QStringLiteral("本月十七日"));
 
         panel->setUnit(ListUnit::All);
@@ -329,7 +333,8 @@ private slots:
         addNote(2, QDate(2026, 2, 5), QStringLiteral("家庭会议"));
         addNote(2, QDate(2026, 3, 5), QStringLiteral("体检"));
         openWindow();
-        TNoteSeekFrm dialog(NoteGroups(*fixture->data).list(), fixture->data->appDir() + QStringLiteral("Orlipane.ini"));
+        TNoteSeekFrm dialog(
+            NoteGroups(*fixture->data).list(), fixture->data->appDir() + QStringLiteral("Orlipane.ini"));
         LocalizeForm(&dialog);
         QPushButton *seek = dialog.findChild<QPushButton *>(QStringLiteral("btnSeek"));
         QVERIFY(!seek->isEnabled());
@@ -343,18 +348,18 @@ private slots:
         const NoteSearch search = dialog.criteria();
         QCOMPARE(search.grpNo, std::optional<int>(2));
         window->runSearch(search);
-        QCOMPARE(listedTitles(), QStringList{QStringLiteral("家庭会议")});
+        QCOMPARE(listedTitles(), QStringList { QStringLiteral("家庭会议") });
         QCOMPARE(window->titleEdit()->text(), QStringLiteral("家庭会议"));
 
         NoteSearch nothing;
         nothing.title = QStringLiteral("没有这个");
         window->runSearch(nothing);
-        QCOMPARE(told, QStringList{LangStr(u"NoNoteFound")});
+        QCOMPARE(told, QStringList { LangStr(u"NoNoteFound") });
 
         // The text searched heads the history next time.
         QSettings settings(fixture->data->appDir() + QStringLiteral("Orlipane.ini"), QSettings::IniFormat);
         QCOMPARE(settings.value(QStringLiteral("000/notetitle.Items")).toStringList(),
-                 QStringList{QStringLiteral("会议")});
+            QStringList { QStringLiteral("会议") });
     }
 
     void notebooksAreEditedAndKeepTheirNotes()
@@ -370,7 +375,7 @@ private slots:
         // Notebook 2 holds a note: refused with a message.
         dialog.grid()->setCurrentIndex(dialog.grid()->model()->index(1, 0));
         QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnDelete")), Qt::LeftButton);
-        QCOMPARE(told, QStringList{LangStr(u"NoteGroupNotEmpty")});
+        QCOMPARE(told, QStringList { LangStr(u"NoteGroupNotEmpty") });
         // Notebook 1 is empty: asked, then gone.
         answer = true;
         dialog.grid()->setCurrentIndex(dialog.grid()->model()->index(0, 0));
@@ -385,7 +390,7 @@ private slots:
         QCOMPARE(list->item(2)->text(), QStringLiteral("新笔记本(0)"));
         chooseGroup(1);
         window->periodPanel()->setUnit(ListUnit::All);
-        QCOMPARE(listedTitles(), QStringList{QStringLiteral("备忘")});
+        QCOMPARE(listedTitles(), QStringList { QStringLiteral("备忘") });
     }
 
     void importAndExportTheCurrentNote()
@@ -421,7 +426,7 @@ private slots:
         QVERIFY(!action("btnSave")->isEnabled());
         NoteRows rows(*fixture->data, fixture->archives());
         QCOMPARE(QTextDocumentFragment::fromHtml(rows.text(window->currentNoteId())).toPlainText(),
-                 QStringLiteral("买牛奶"));
+            QStringLiteral("买牛奶"));
     }
 
     void fullScreenGivesTheEditorTheWindow()
@@ -484,11 +489,12 @@ private slots:
         QVERIFY(Language::load(QStringLiteral("English")));
         LocalizeForm(window.get());
         QCOMPARE(action("btnSave")->text(), QStringLiteral("Save"));
-        QCOMPARE(window->findChild<QComboBox *>(QStringLiteral("IOUnit"))->itemText(0), QStringLiteral("Day"));
+        QCOMPARE(
+            window->findChild<QComboBox *>(QStringLiteral("IOUnit"))->itemText(0), QStringLiteral("Day"));
         QCOMPARE(window->groupList()->item(0)->text(), QStringLiteral("工作笔记(1)"));
         QCOMPARE(window->titleEdit()->text(), QStringLiteral("周报"));
         QVERIFY(!action("btnSave")->isEnabled());
-        QCOMPARE(listedTitles(), QStringList{QStringLiteral("周报")});
+        QCOMPARE(listedTitles(), QStringList { QStringLiteral("周报") });
     }
 
     void everyCaptionInBothLanguages_data()
@@ -502,16 +508,18 @@ private slots:
     {
         QFETCH(QString, language);
         LanguageFile file;
-        QVERIFY(file.load(QStringLiteral(ORLIPANE_SOURCE_DIR "/data/language/") + language + QStringLiteral(".ini")));
+        QVERIFY(file.load(
+            QStringLiteral(ORLIPANE_SOURCE_DIR "/data/language/") + language + QStringLiteral(".ini")));
         openWindow();
         NoteGroups groups(*fixture->data);
         TNoteGrpFrm groupDialog(*fixture->data, groups);
         TNoteSeekFrm seekDialog(groups.list(), fixture->dir.filePath(QStringLiteral("x.ini")));
-        for (QWidget *form : std::initializer_list<QWidget *>{window.get(), &groupDialog, &seekDialog})
+        for (QWidget *form : std::initializer_list<QWidget *> { window.get(), &groupDialog, &seekDialog })
             QVERIFY2(missingLanguageKeys(form, file).isEmpty(),
-                     qPrintable(form->objectName() + u' ' + missingLanguageKeys(form, file).join(u',')));
+                qPrintable(form->objectName() + u' ' + missingLanguageKeys(form, file).join(u',')));
         applyLanguageFile(window.get(), file);
-        QCOMPARE(action("btnSave")->text(), file.value(QStringLiteral("NoteFrm"), QStringLiteral("btnSave.C")));
+        QCOMPARE(
+            action("btnSave")->text(), file.value(QStringLiteral("NoteFrm"), QStringLiteral("btnSave.C")));
     }
 
     void windowInChineseScreenshot()
