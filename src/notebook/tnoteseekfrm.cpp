@@ -2,6 +2,8 @@
 
 #include "help/showhelp.h"
 #include "language/formstate.h"
+#include "language/language.h"
+#include "language/messages.h"
 #include "language/namedbutton.h"
 
 #include <QCheckBox>
@@ -96,6 +98,11 @@ NoteSearch TNoteSeekFrm::criteria() const
 
 void TNoteSeekFrm::accept()
 {
+    if (const NoteSearch search = criteria();
+        search.begin.isValid() && search.end.isValid() && search.end < search.begin) {
+        ShowInfo(LangStr(u"NoteDatesReversed"));
+        return;
+    }
     // The text searched goes to the top of the history.
     const QString text = m_title->currentText();
     if (!text.isEmpty()) {

@@ -12,7 +12,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QInputMethodEvent>
@@ -360,6 +362,23 @@ private slots:
         QSettings settings(fixture->data->appDir() + QStringLiteral("Orlipane.ini"), QSettings::IniFormat);
         QCOMPARE(settings.value(QStringLiteral("000/notetitle.Items")).toStringList(),
             QStringList { QStringLiteral("会议") });
+    }
+
+    void searchRefusesAnEndBeforeItsStart()
+    {
+        TNoteSeekFrm dialog({}, fixture->dir.filePath(QStringLiteral("x.ini")));
+        LocalizeForm(&dialog);
+        dialog.show();
+        dialog.findChild<QCheckBox *>(QStringLiteral("chkBegDate"))->setChecked(true);
+        dialog.findChild<QDateEdit *>(QStringLiteral("deBegDate"))->setDate(QDate(2026, 5, 2));
+        dialog.findChild<QCheckBox *>(QStringLiteral("chkEndDate"))->setChecked(true);
+        dialog.findChild<QDateEdit *>(QStringLiteral("deEndDate"))->setDate(QDate(2026, 5, 1));
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnSeek")), Qt::LeftButton);
+        QCOMPARE(told, QStringList { LangStr(u"NoteDatesReversed") });
+        QVERIFY(dialog.isVisible());
+        dialog.findChild<QDateEdit *>(QStringLiteral("deEndDate"))->setDate(QDate(2026, 5, 2));
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnSeek")), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 
     void notebooksAreEditedAndKeepTheirNotes()
