@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class Tdm;
 
 // What the login window does with what was typed; the window shows the outcome.
@@ -14,6 +16,7 @@ public:
         ArchiveMissing,  // show the check's message, focus the name
         WrongPassword,   // beep, empty the password box
         TooManyFailures, // "Err3times": the login ends
+        Stayed,          // the logged-in user's windows did not let go
     };
     struct Result
     {
@@ -28,6 +31,12 @@ public:
     Result login(const QString &typedName, const QString &folder, const QString &password);
     [[nodiscard]] int failures() const { return m_failures; }
 
+    // Runs before a login for a known name lets go of the logged-in user's tables;
+    // false keeps them (a window that would not close).
+    void setLeaving(std::function<bool()> leaving) { m_leaving = std::move(leaving); }
+    // Whether the logged-in user's tables were let go: the login that followed may have failed.
+    [[nodiscard]] bool leftUser() const { return m_leftUser; }
+
     // The stored data folder of a known name, for the folder box.
     [[nodiscard]] QString knownFolder(const QString &typedName) const;
 
@@ -39,5 +48,7 @@ private:
     Result failed(Outcome outcome);
 
     Tdm &m_data;
+    std::function<bool()> m_leaving;
+    bool m_leftUser = false;
     int m_failures = 0;
 };

@@ -4,11 +4,50 @@
 
 #include "language/language.h"
 #include "language/pinyin.h"
+#include "storage/gbtext.h"
 #include "storage/secrets.h"
 #include "storage/tdm.h"
+#include "storage/ziparchive.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+namespace {
+
+QString folderOf(const Users::Entry &entry)
+{
+    return entry.databasePath.isEmpty() ? AppDir() + QStringLiteral("dat/") : entry.databasePath + u'/';
+}
+
+// The one archive in `folder` whose longer name the user list cut to `name`.
+QString longerArchive(const QString &folder, const QString &name, int bytes)
+{
+    QStringList found;
+    for (const QFileInfo &file : QDir(folder).entryInfoList({ name + QStringLiteral("*.gdb") }, QDir::Files)) {
+        const QString longer = file.completeBaseName();
+        if (longer.size() > name.size() && GbText::truncated(longer, bytes) == name)
+            found << longer;
+    }
+    return found.size() == 1 ? found.first() : QString();
+}
+
+// Every entry of the archive `from` written under `key` into `to`.
+bool copyArchive(const QString &from, const QString &fromKey, const QString &to, const QString &key)
+{
+    QStringList names;
+    if (!ZipArchive::entryNames(from, &names).ok())
+        return false;
+    ZipArchive::Entries entries;
+    for (const QString &entry : std::as_const(names)) {
+        QByteArray bytes;
+        if (!ZipArchive::readEntry(from, entry, fromKey, &bytes).ok())
+            return false;
+        entries.append({ entry, bytes });
+    }
+    return ZipArchive::writeEntries(to, entries, key).ok();
+}
+
+} // namespace
 
 namespace Users {
 
@@ -47,6 +86,44 @@ QList<RollingBackup::UserEntry> backupEntries(Tdm &data)
     for (const Entry &entry : all(data))
         list << RollingBackup::UserEntry{entry.name, entry.databasePath};
     return list;
+}
+
+int nameBytes(Tdm &data)
+{
+    for (const FieldDef &field : data.Users->fields()) {
+        if (field.name.compare(u"UserName", Qt::CaseInsensitive) == 0)
+            return field.size;
+    }
+    return 0;
+}
+
+bool nameFits(Tdm &data, const QString &name)
+{
+    const int bytes = nameBytes(data);
+    return bytes <= 0 || GbText::byteLength(name) <= bytes;
+}
+
+QStringList repairCutNames(Tdm &data)
+{
+    QStringList repaired;
+    const int bytes = nameBytes(data);
+    for (const Entry &entry : all(data)) {
+        const QString folder = folderOf(entry);
+        if (QFileInfo::exists(folder + entry.name + QStringLiteral(".gdb")))
+            continue;
+        const QString longer = longerArchive(folder, entry.name, bytes);
+        if (longer.isEmpty())
+            continue;
+        const QString from = folder + longer + QStringLiteral(".gdb");
+        if (!copyArchive(from, archiveKey(AppDir(), longer), folder + entry.name + QStringLiteral(".gdb"),
+                archiveKey(AppDir(), entry.name)))
+            continue;
+        QFile::rename(from, from + QStringLiteral(".old"));
+        // The photo archive's key does not depend on the name: its file only moves.
+        QFile::rename(folder + longer + QStringLiteral("Photo.gdb"), folder + entry.name + QStringLiteral("Photo.gdb"));
+        repaired << entry.name;
+    }
+    return repaired;
 }
 
 QString archiveKey(const QString &appDir, const QString &name)
