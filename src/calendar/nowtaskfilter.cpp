@@ -1,6 +1,6 @@
 #include "calendar/nowtaskfilter.h"
 
-bool keptInNowTask(const PassRow &row, PassMode mode, const QDateTime &now, const TaskWords &words,
+bool keptInNowTask(const PassRow &row, PassMode mode, const QDateTime &now, const RuleWords &words,
     const QString &haveFinished)
 {
     if (row.rule.status == haveFinished || !Tasking(row.rule, now.date(), words))

@@ -17,4 +17,4 @@ enum class PassMode { FirstPass, DueNow };
 // (`haveFinished`, the "HaveFinished" status); in due-now mode it must also be an
 // appointment that is due at `now`.
 [[nodiscard]] bool keptInNowTask(const PassRow &row, PassMode mode, const QDateTime &now,
-    const TaskWords &words, const QString &haveFinished);
+    const RuleWords &words, const QString &haveFinished);

@@ -32,7 +32,7 @@ bool isStruck(
 } // namespace
 
 QList<TodayEntry> todayEntries(const QList<CalendarTask> &candidates, DayBox box, QDate day,
-    const QDateTime &now, const TaskWords &words, const QString &haveFinished)
+    const QDateTime &now, const RuleWords &words, const QString &haveFinished)
 {
     QList<TodayEntry> entries;
     for (const CalendarTask &task : candidates) {

@@ -19,4 +19,4 @@ struct TodayEntry
 // out once their start time has come on the current day; the other entries when
 // their status is `haveFinished`.
 [[nodiscard]] QList<TodayEntry> todayEntries(const QList<CalendarTask> &candidates, DayBox box, QDate day,
-    const QDateTime &now, const TaskWords &words, const QString &haveFinished);
+    const QDateTime &now, const RuleWords &words, const QString &haveFinished);

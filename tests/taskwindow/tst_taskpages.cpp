@@ -108,9 +108,10 @@ private slots:
         QCOMPARE(slot.entries().size(), 6); // 5 whole entries and a cut one
     }
 
-    void compactTextDropsBreaksAndSpaces()
+    void compactTextKeepsWordsApart()
     {
-        QCOMPARE(compactText(QStringLiteral("a b\r\nc　d"), 80), QStringLiteral("abcd"));
+        QCOMPARE(compactText(QStringLiteral(" Team  standup\r\nat 9　now "), 80), QStringLiteral("Team standup at 9 now"));
+        QCOMPARE(compactText(QStringLiteral("每天 晨练\r\n跑步 5 km"), 80), QStringLiteral("每天晨练跑步 5 km"));
         QCOMPARE(compactText(QStringLiteral("日程安排"), 5), QStringLiteral("日程"));
     }
 
