@@ -17,4 +17,5 @@ struct ReadCycNums
 };
 
 // Reads a rule text of `unit` with each language's words in turn, the current first.
-[[nodiscard]] std::optional<ReadCycNums> readCycNums(CycUnit unit, const QString &text, const RuleWords &words);
+[[nodiscard]] std::optional<ReadCycNums> readCycNums(
+    CycUnit unit, const QString &text, const RuleWords &words);

@@ -34,7 +34,8 @@ QString joined(const QStringList &items)
 {
     if (items.size() < 2)
         return items.join(QString());
-    return items.mid(0, items.size() - 1).join(LangStr(u"RuleListJoin")) + LangStr(u"RuleListLast") + items.last();
+    return items.mid(0, items.size() - 1).join(LangStr(u"RuleListJoin")) + LangStr(u"RuleListLast")
+        + items.last();
 }
 
 QString optionPhrase(CycDayOption option, QDate date)
@@ -96,17 +97,18 @@ QString cycSentence(const QString &cycUnit, const QString &cycNums, QDate taskDa
     if (!read)
         return cycNums;
     const CycRule &rule = read->rule;
-    static const std::array<const char16_t *, 4> after { u"RuleAfterDays", u"RuleAfterWeeks", u"RuleAfterMonths",
-        u"RuleAfterYears" };
-    static const std::array<const char16_t *, 4> everyOne { u"RuleEveryDay", u"RuleEveryWeek", u"RuleEveryMonth",
-        u"RuleEveryYear" };
-    static const std::array<const char16_t *, 4> everyN { u"RuleEveryDays", u"RuleEveryWeeks", u"RuleEveryMonths",
-        u"RuleEveryYears" };
+    static const std::array<const char16_t *, 4> after { u"RuleAfterDays", u"RuleAfterWeeks",
+        u"RuleAfterMonths", u"RuleAfterYears" };
+    static const std::array<const char16_t *, 4> everyOne { u"RuleEveryDay", u"RuleEveryWeek",
+        u"RuleEveryMonth", u"RuleEveryYear" };
+    static const std::array<const char16_t *, 4> everyN { u"RuleEveryDays", u"RuleEveryWeeks",
+        u"RuleEveryMonths", u"RuleEveryYears" };
     const std::size_t index = std::size_t(unitNumber - 1);
     if (rule.restart)
         return LangStr(after.at(index)).arg(rule.interval);
     if (unit == CycUnit::Day)
-        return rule.interval <= 1 ? LangStr(everyOne.at(index)) : LangStr(everyN.at(index)).arg(rule.interval);
+        return rule.interval <= 1 ? LangStr(everyOne.at(index))
+                                  : LangStr(everyN.at(index)).arg(rule.interval);
     const QString days = unit == CycUnit::Week ? weekdaysPhrase(rule) : dayPhrase(*read, taskDate);
     if (rule.interval <= 1)
         return LangStr(everyOne.at(index)).arg(days);

@@ -2,8 +2,8 @@
 
 #include <QTime>
 
-qint64 leadSeconds(
-    bool rmdNeed, int rmdTime, const QString &rmdUnit, const QStringList &minuteWords, const QStringList &hourWords)
+qint64 leadSeconds(bool rmdNeed, int rmdTime, const QString &rmdUnit, const QStringList &minuteWords,
+    const QStringList &hourWords)
 {
     if (!rmdNeed)
         return 0;

@@ -16,8 +16,8 @@ struct ReminderTimes
 // The lead time in seconds: minutes for a unit among `minuteWords`, hours for one
 // among `hourWords` (the words of every language, so a lead keeps its length when the
 // language changes), seconds for any other unit, none without `rmdNeed`.
-[[nodiscard]] qint64 leadSeconds(
-    bool rmdNeed, int rmdTime, const QString &rmdUnit, const QStringList &minuteWords, const QStringList &hourWords);
+[[nodiscard]] qint64 leadSeconds(bool rmdNeed, int rmdTime, const QString &rmdUnit,
+    const QStringList &minuteWords, const QStringList &hourWords);
 
 // When the reminder of an appointment starts on the day of `now`: `BegTime` less the
 // lead time, not before midnight; invalid without a start time.

@@ -139,32 +139,30 @@ QList<ReminderEngine::Candidate> ReminderEngine::candidates(const QDateTime &now
 QList<qint64> ReminderEngine::keptIds(PassMode mode, const QDateTime &now) const
 {
     const RuleWords words = RuleWords::installed();
-    const QString haveFinished = LangStr(u"HaveFinished");
     const QDateTime wallNow(now.date(), now.time(), Qt::UTC);
     QList<qint64> kept;
     for (const Candidate &candidate : candidates(now)) {
-        if (keptInNowTask(candidate.row, mode, wallNow, words, haveFinished))
+        if (keptInNowTask(candidate.row, mode, wallNow, words))
             kept << candidate.id;
     }
     return kept;
 }
 
-QList<TodayEntry> ReminderEngine::todayEntries(const QDateTime &now)
+QList<AgendaEntry> ReminderEngine::todayEntries(const QDateTime &now)
 {
-    QList<TodayEntry> entries;
+    QList<AgendaEntry> entries;
     if (!m_data.Task->Open())
         return entries;
     m_data.Task->checkBrowseMode();
     const RuleWords words = RuleWords::installed();
-    const QString haveFinished = LangStr(u"HaveFinished");
     const QDateTime wallNow(now.date(), now.time(), Qt::UTC);
     for (const Candidate &candidate : candidates(now)) {
-        if (!keptInNowTask(candidate.row, PassMode::FirstPass, wallNow, words, haveFinished))
+        if (!keptInNowTask(candidate.row, PassMode::FirstPass, wallNow, words))
             continue;
         const bool appointment = candidate.row.rule.taskType == 1;
         const QDateTime start = appointment ? reminderStart(candidate.row.times, wallNow) : QDateTime();
-        entries << TodayEntry { appointment ? candidate.row.times.begTime.trimmed() : QString(), candidate.desc,
-            start.isValid() && start > wallNow ? start.time() : QTime() };
+        entries << AgendaEntry { appointment ? candidate.row.times.begTime.trimmed() : QString(),
+            candidate.desc, start.isValid() && start > wallNow ? start.time() : QTime() };
     }
     return entries;
 }

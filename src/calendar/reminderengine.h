@@ -31,7 +31,7 @@ struct ReminderHost
 };
 
 // An entry of today for the start page.
-struct TodayEntry
+struct AgendaEntry
 {
     QString begTime; // appointments only
     QString desc;
@@ -55,7 +55,7 @@ public:
     // The `TaskID`s the last pass listed, in the reminder window's order.
     [[nodiscard]] QList<qint64> listedIds() const;
     // What occurs today, in order of time, with the reminders still to come.
-    [[nodiscard]] QList<TodayEntry> todayEntries(const QDateTime &now);
+    [[nodiscard]] QList<AgendaEntry> todayEntries(const QDateTime &now);
 
 private:
     // A row the pass's query selects for today.

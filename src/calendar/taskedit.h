@@ -20,7 +20,8 @@ namespace TaskEdit {
 // The language key of an end before its start ("EndTimeBeforeStart" for an
 // appointment's times, "EndDateBeforeStart" for a last date before `TaskDate`),
 // or "" when both ends are in order. An empty last date has no end.
-[[nodiscard]] QString endBeforeStartKey(int taskType, QTime begTime, QTime endTime, QDate taskDate, QDate rngEndDate);
+[[nodiscard]] QString endBeforeStartKey(
+    int taskType, QTime begTime, QTime endTime, QDate taskDate, QDate rngEndDate);
 
 // `PrgRate` moves in steps of 25 within 0 to 100.
 inline constexpr int ProgressStep = 25;

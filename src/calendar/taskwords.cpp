@@ -4,7 +4,6 @@
 #include "language/language.h"
 
 #include <QDir>
-
 #include <functional>
 
 namespace {
@@ -25,9 +24,10 @@ std::array<QString, 7> weekdayNamesFrom(const Lookup &text)
 TaskWords wordsFrom(const Lookup &text, const std::array<QString, 7> &weekdayNames)
 {
     const auto misc = [&text](QStringView key) { return Language::withLineBreaks(text(u"Misc", key)); };
-    TaskWords words { misc(u"Every"), misc(u"AfterTaskEnd"), misc(u"Restart"), misc(u"UnitDay"), misc(u"UnitWeek"),
-        misc(u"UnitMon"), misc(u"UnitYear"), misc(u"ThatMonThe"), misc(u"MonThe"), misc(u"Finished"),
-        misc(u"UnitMin"), misc(u"UnitHour"), misc(u"weekstr"), {}, weekdayNames };
+    TaskWords words { misc(u"Every"), misc(u"AfterTaskEnd"), misc(u"Restart"), misc(u"UnitDay"),
+        misc(u"UnitWeek"), misc(u"UnitMon"), misc(u"UnitYear"), misc(u"ThatMonThe"), misc(u"MonThe"),
+        misc(u"Finished"), misc(u"HaveFinished"), misc(u"UnitMin"), misc(u"UnitHour"), misc(u"weekstr"), {},
+        weekdayNames };
     for (int day = 1; day <= 7; ++day)
         words.abbrDays.at(static_cast<std::size_t>(day - 1)) = misc(QStringLiteral("AbbrDay%1").arg(day));
     return words;
@@ -84,6 +84,13 @@ bool RuleWords::isFinished(const QString &status) const
 {
     return std::any_of(languages.cbegin(), languages.cend(),
         [&status](const TaskWords &words) { return !words.finished.isEmpty() && status == words.finished; });
+}
+
+bool RuleWords::isDone(const QString &status) const
+{
+    return std::any_of(languages.cbegin(), languages.cend(), [&status](const TaskWords &words) {
+        return !words.haveFinished.isEmpty() && status == words.haveFinished;
+    });
 }
 
 QStringList RuleWords::minuteWords() const

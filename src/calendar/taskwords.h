@@ -21,6 +21,7 @@ struct TaskWords
     QString thatMonThe; // "ThatMonThe"
     QString monThe; // "MonThe"
     QString finished; // "Finished": the status that lets a restart rule run
+    QString haveFinished; // "HaveFinished": the status of a finished entry, never reminded
     QString unitMin; // "UnitMin": a lead time in minutes
     QString unitHour; // "UnitHour": a lead time in hours
     QString weekstr; // "weekstr": seven two-byte weekday abbreviations, Monday first
@@ -54,6 +55,8 @@ struct RuleWords
     [[nodiscard]] const TaskWords &current() const { return languages.first(); }
     // Whether `status` is the finished status in any of the languages.
     [[nodiscard]] bool isFinished(const QString &status) const;
+    // Whether `status` marks a finished entry ("HaveFinished") in any of the languages.
+    [[nodiscard]] bool isDone(const QString &status) const;
     // A lead time unit in the current language, whichever language stored it; other
     // units are kept as they are.
     [[nodiscard]] QString currentUnit(const QString &rmdUnit) const;

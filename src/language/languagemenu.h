@@ -9,9 +9,8 @@ class QMenu;
 class Tdm;
 
 // One item per language file other than "Default.ini", captioned with the file
-// name less ".ini" and hinted with the whole name, the current language marked; the Chinese one ("中国" in its
-// name) and the English one get their icons. Choosing an item calls `choose`
-// with its caption.
+// name less ".ini" and hinted with the whole name, the current language marked; the Chinese one ("中国" in
+// its name) and the English one get their icons. Choosing an item calls `choose` with its caption.
 void BuildLanguagesMenu(QMenu *menu, const QIcon &chinaIcon, const QIcon &englishIcon,
                         const std::function<void(const QString &)> &choose);
 

@@ -2,21 +2,19 @@
 
 #include "language.h"
 #include "languagefile.h"
-#include "sysdef.h"
-
 #include "storage/datasetmodel.h"
+#include "sysdef.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
-#include <QHeaderView>
-#include <QTabBar>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -24,9 +22,9 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
-
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -279,8 +277,8 @@ QList<std::pair<QString, QString>> shownTexts(QWidget *window)
     for (QObject *object : window->findChildren<QObject *>()) {
         auto *widget = qobject_cast<QWidget *>(object);
         // Windows inside it are checked on their own; data of the program is no caption.
-        if (object->property(HoldsDataProperty).toBool() || (widget && widget != window && widget->isWindow()
-                && !qobject_cast<QMenu *>(widget)))
+        if (object->property(HoldsDataProperty).toBool()
+            || (widget && widget != window && widget->isWindow() && !qobject_cast<QMenu *>(widget)))
             continue;
         if (const auto caption = captionOf(object))
             texts.append({ object->objectName(), *caption });

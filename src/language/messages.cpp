@@ -1,7 +1,6 @@
 #include "messages.h"
 
 #include "language.h"
-
 #include "storage/storeerror.h"
 #include "storage/tdm.h"
 
@@ -41,8 +40,8 @@ QMessageBox::StandardButton showBox(QMessageBox::Icon icon, const QString &text,
         const int titleWidth = box.fontMetrics().horizontalAdvance(caption() + QStringLiteral(" \u2014 ")
                                    + QApplication::applicationDisplayName())
             + 120; // the title bar's icon and buttons
-        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(),
-            0, 1, grid->columnCount());
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+            grid->rowCount(), 0, 1, grid->columnCount());
     }
     return QMessageBox::StandardButton(box.exec());
 }

@@ -6,7 +6,6 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
-
 #include <memory>
 
 namespace {
@@ -14,7 +13,8 @@ namespace {
 // The locale whose Qt translations serve a language file.
 QLocale localeOf(const QString &languageName)
 {
-    return Language::isChinese(languageName) ? QLocale(QLocale::Chinese, QLocale::China) : QLocale(QLocale::English);
+    return Language::isChinese(languageName) ? QLocale(QLocale::Chinese, QLocale::China)
+                                             : QLocale(QLocale::English);
 }
 
 } // namespace

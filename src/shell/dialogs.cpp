@@ -1,14 +1,13 @@
 #include "dialogs.h"
 
 #include "archivebackup.h"
-#include "passwordhash.h"
-#include "session.h"
-#include "users.h"
-
 #include "language/language.h"
 #include "language/messages.h"
 #include "language/namedbutton.h"
+#include "passwordhash.h"
+#include "session.h"
 #include "storage/tdm.h"
+#include "users.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -208,7 +207,8 @@ TBackDataForm::TBackDataForm(const QString &archive, const QString &lastFolder, 
                                        + QStringLiteral("/OrlipaneBak")
                                  : lastFolder);
     // Wide enough to show the whole path it starts with.
-    m_folder->setMinimumWidth(std::max(360, m_folder->fontMetrics().horizontalAdvance(m_folder->currentText()) + 48));
+    m_folder->setMinimumWidth(
+        std::max(360, m_folder->fontMetrics().horizontalAdvance(m_folder->currentText()) + 48));
     auto *browse = namedButton("btnBrowse", this);
     connect(browse, &QPushButton::clicked, this, [this] {
         const QString chosen = QFileDialog::getExistingDirectory(this, QString(), m_folder->currentText());

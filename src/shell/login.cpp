@@ -46,7 +46,7 @@ LoginController::Result LoginController::login(const QString &typedName, const Q
     if (!entry)
         return failed(Outcome::UnknownUser);
     if (m_leaving && !m_leaving())
-        return {Outcome::Stayed, {}};
+        return { Outcome::Stayed, {} };
     m_leftUser = true;
     m_data.closeUserTables();
     m_data.User->Close();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <functional>
 
 class Tdm;
@@ -12,11 +11,11 @@ class LoginController
 public:
     enum class Outcome {
         LoggedIn,
-        UnknownUser,     // show "InvalidUser"
-        ArchiveMissing,  // show the check's message, focus the name
-        WrongPassword,   // beep, empty the password box
+        UnknownUser, // show "InvalidUser"
+        ArchiveMissing, // show the check's message, focus the name
+        WrongPassword, // beep, empty the password box
         TooManyFailures, // "Err3times": the login ends
-        Stayed,          // the logged-in user's windows did not let go
+        Stayed, // the logged-in user's windows did not let go
     };
     struct Result
     {

@@ -2,21 +2,20 @@
 
 #include "aboutbox.h"
 #include "dialogs.h"
-#include "login.h"
-#include "session.h"
-#include "startpage.h"
-#include "toneplayer.h"
-#include "users.h"
-
 #include "help/showhelp.h"
 #include "language/formstate.h"
 #include "language/language.h"
 #include "language/languagemenu.h"
 #include "language/localize.h"
-#include "language/sysdef.h"
 #include "language/messages.h"
+#include "language/sysdef.h"
+#include "login.h"
+#include "session.h"
+#include "startpage.h"
 #include "storage/dates.h"
 #include "storage/tdm.h"
+#include "toneplayer.h"
+#include "users.h"
 
 #include <QAction>
 #include <QApplication>
@@ -299,8 +298,8 @@ QStringList TMainForm::missingModules() const
 {
     // Looked up as the page is shown, so a module's line goes once its window is installed.
     QStringList missing;
-    for (const Module module : { Module::Task, Module::AddrBook, Module::Note, Module::IoBook, Module::Stock,
-             Module::Email }) {
+    for (const Module module :
+        { Module::Task, Module::AddrBook, Module::Note, Module::IoBook, Module::Stock, Module::Email }) {
         const QList<QAction *> commands = m_moduleActions.value(module);
         const QAction *button = commands.isEmpty() ? nullptr : commands.last(); // the tool bar's
         if (!m_factories.contains(module) && button && button->isVisible())
@@ -324,11 +323,13 @@ void TMainForm::refreshStartPage()
         if (CurUserName().isEmpty())
             break;
         const QStringList shown = lines();
-        sections.append({ LangStr(titleKey), shown.isEmpty() ? QStringList { LangStr(u"StartNothing") } : shown });
+        sections.append(
+            { LangStr(titleKey), shown.isEmpty() ? QStringList { LangStr(u"StartNothing") } : shown });
     }
     if (const QStringList missing = missingModules(); !missing.isEmpty())
         sections.append({ LangStr(u"StartModules"), missing });
-    m_startPage->showDay(Dates::toText(today) + QStringLiteral("  ") + m_weekNames->itemText(Session::dayDigit(today) - 1),
+    m_startPage->showDay(
+        Dates::toText(today) + QStringLiteral("  ") + m_weekNames->itemText(Session::dayDigit(today) - 1),
         Language::isChinese() && m_lunarText ? m_lunarText(today) : QString(), sections);
     m_center->setCurrentWidget(m_startPage);
 }
@@ -519,7 +520,8 @@ void TMainForm::refreshStatus()
     m_panels[3]->setText(Language::isChinese() && m_lunarText ? m_lunarText(today) : QString());
     m_panels[4]->setText(CurUserName());
     // The whole name: a long one widens its panel rather than being cut.
-    m_panels[4]->setMinimumWidth(std::max(50, m_panels[4]->fontMetrics().horizontalAdvance(CurUserName()) + 12));
+    m_panels[4]->setMinimumWidth(
+        std::max(50, m_panels[4]->fontMetrics().horizontalAdvance(CurUserName()) + 12));
 }
 
 void TMainForm::resizeEvent(QResizeEvent *event)

@@ -1,9 +1,8 @@
 #include "users.h"
 
-#include "session.h"
-
 #include "language/language.h"
 #include "language/pinyin.h"
+#include "session.h"
 #include "storage/gbtext.h"
 #include "storage/secrets.h"
 #include "storage/tdm.h"
@@ -23,7 +22,8 @@ QString folderOf(const Users::Entry &entry)
 QString longerArchive(const QString &folder, const QString &name, int bytes)
 {
     QStringList found;
-    for (const QFileInfo &file : QDir(folder).entryInfoList({ name + QStringLiteral("*.gdb") }, QDir::Files)) {
+    for (const QFileInfo &file :
+        QDir(folder).entryInfoList({ name + QStringLiteral("*.gdb") }, QDir::Files)) {
         const QString longer = file.completeBaseName();
         if (longer.size() > name.size() && GbText::truncated(longer, bytes) == name)
             found << longer;
@@ -120,7 +120,8 @@ QStringList repairCutNames(Tdm &data)
             continue;
         QFile::rename(from, from + QStringLiteral(".old"));
         // The photo archive's key does not depend on the name: its file only moves.
-        QFile::rename(folder + longer + QStringLiteral("Photo.gdb"), folder + entry.name + QStringLiteral("Photo.gdb"));
+        QFile::rename(
+            folder + longer + QStringLiteral("Photo.gdb"), folder + entry.name + QStringLiteral("Photo.gdb"));
         repaired << entry.name;
     }
     return repaired;

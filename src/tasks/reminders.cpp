@@ -33,7 +33,7 @@ public:
     QStringList todayLines()
     {
         QStringList lines;
-        for (const TodayEntry &entry : m_engine.todayEntries(QDateTime::currentDateTime()))
+        for (const AgendaEntry &entry : m_engine.todayEntries(QDateTime::currentDateTime()))
             lines << line(entry);
         return lines;
     }
@@ -42,7 +42,7 @@ public:
     QStringList reminderLines()
     {
         QStringList lines;
-        for (const TodayEntry &entry : m_engine.todayEntries(QDateTime::currentDateTime())) {
+        for (const AgendaEntry &entry : m_engine.todayEntries(QDateTime::currentDateTime())) {
             if (entry.remindAt.isValid())
                 lines << LangStr(u"StartRemindAt").arg(entry.remindAt.toString(u"HH:mm"), line(entry));
         }
@@ -60,7 +60,7 @@ public:
     }
 
 private:
-    static QString line(const TodayEntry &entry)
+    static QString line(const AgendaEntry &entry)
     {
         const QString desc = entry.desc.simplified(); // one line, however it was written
         return entry.begTime.isEmpty() ? desc : entry.begTime + u' ' + desc;
@@ -115,5 +115,6 @@ void installReminders(TMainForm &main, Tdm &data)
         [&main, &data] { TTaskItemFrm::addTask(data, QDate::currentDate(), &main); });
     main.setTrayCommand(QStringLiteral("pmPrompt"), [reminders] { reminders->showPrompt(); });
     main.addStartSection(QStringLiteral("StartToday"), [reminders] { return reminders->todayLines(); });
-    main.addStartSection(QStringLiteral("StartReminders"), [reminders] { return reminders->reminderLines(); });
+    main.addStartSection(
+        QStringLiteral("StartReminders"), [reminders] { return reminders->reminderLines(); });
 }

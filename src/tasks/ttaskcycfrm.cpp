@@ -20,10 +20,8 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <functional>
-
 
 namespace {
 
@@ -66,8 +64,9 @@ QButtonGroup *radioGroup(const char *name, int count, QWidget *parent, QBoxLayou
 
 std::array<CycDayOption, 3> dayOptions(CycUnit unit)
 {
-    return unit == CycUnit::Month ? std::array { CycDayOption::MonDay1, CycDayOption::MonDay2, CycDayOption::MonDay3 }
-                                  : std::array { CycDayOption::YearDay1, CycDayOption::YearDay2, CycDayOption::YearDay3 };
+    return unit == CycUnit::Month
+        ? std::array { CycDayOption::MonDay1, CycDayOption::MonDay2, CycDayOption::MonDay3 }
+        : std::array { CycDayOption::YearDay1, CycDayOption::YearDay2, CycDayOption::YearDay3 };
 }
 
 QSpinBox *intervalBox(const char *name, QWidget *parent)
@@ -257,12 +256,14 @@ void TTaskCycFrm::showUnit(CycUnit unit)
         (restart ? m_afterN : m_everyN)->setValue(parsed.interval);
         for (std::size_t day = 0; day < 7; ++day)
             m_weekdays.at(day)->setChecked(parsed.weekdays.at(day));
-        if (QButtonGroup *group = unit == CycUnit::Month ? m_monthDay : unit == CycUnit::Year ? m_yearDay : nullptr) {
+        if (QButtonGroup *group = unit == CycUnit::Month ? m_monthDay
+                : unit == CycUnit::Year                  ? m_yearDay
+                                                         : nullptr) {
             const std::array<CycDayOption, 3> options = dayOptions(unit);
             for (int id = 0; id < 3; ++id) {
                 QAbstractButton *option = group->button(id);
-                const bool chosen
-                    = parsed.dayOption == CycDayCaption(options.at(std::size_t(id)), m_taskDate, *read->words);
+                const bool chosen = parsed.dayOption
+                    == CycDayCaption(options.at(std::size_t(id)), m_taskDate, *read->words);
                 option->setChecked(chosen);
                 // A lunar day chosen under Chinese stays visible in any language.
                 option->setVisible(!option->isHidden() || chosen);
@@ -278,7 +279,8 @@ void TTaskCycFrm::preselectStartDay(CycUnit unit)
 {
     // The day the entry starts on is the likely choice.
     if (unit == CycUnit::Week
-        && std::none_of(m_weekdays.cbegin(), m_weekdays.cend(), [](const QCheckBox *box) { return box->isChecked(); }))
+        && std::none_of(
+            m_weekdays.cbegin(), m_weekdays.cend(), [](const QCheckBox *box) { return box->isChecked(); }))
         m_weekdays.at(std::size_t(m_taskDate.dayOfWeek() - 1))->setChecked(true);
     QButtonGroup *options = unit == CycUnit::Month ? m_monthDay : unit == CycUnit::Year ? m_yearDay : nullptr;
     if (options && !options->checkedButton())
@@ -289,7 +291,8 @@ void TTaskCycFrm::accept()
 {
     const CycRule current = rule();
     const bool noWeekday = current.unit == CycUnit::Week && !current.restart
-        && std::none_of(current.weekdays.cbegin(), current.weekdays.cend(), [](bool ticked) { return ticked; });
+        && std::none_of(
+            current.weekdays.cbegin(), current.weekdays.cend(), [](bool ticked) { return ticked; });
     const bool noDay = (current.unit == CycUnit::Month || current.unit == CycUnit::Year) && !current.restart
         && current.dayOption.isEmpty();
     if (noWeekday || noDay) {

@@ -303,7 +303,7 @@ void TTaskItemFrm::showRule()
 {
     const TGnTbl &task = *m_data.Task;
     m_ruleText->setText(m_cycNeed->isChecked() ? cycSentence(task.text(u"CycUnit"), task.text(u"CycNums"),
-                                                    m_taskDate->date(), RuleWords::installed())
+                            m_taskDate->date(), RuleWords::installed())
                                                : QString());
 }
 

@@ -108,8 +108,8 @@ bool exportFile(const TDataSet &rows, const QString &path, QString *error)
 QList<bool> alreadyThere(const TDataSet &table, const QList<QVariantList> &rows)
 {
     QList<int> columns;
-    for (const char16_t *field : { u"TaskDate", u"BegTime", u"EndTime", u"TaskDesc", u"CycNeed", u"CycUnit",
-             u"CycType", u"CycNums" })
+    for (const char16_t *field :
+        { u"TaskDate", u"BegTime", u"EndTime", u"TaskDesc", u"CycNeed", u"CycUnit", u"CycType", u"CycNums" })
         columns << table.fieldIndex(field);
     // A null and an empty value are the same to the person who sees them.
     const auto key = [&columns](const std::function<QVariant(int column)> &value) {
@@ -127,7 +127,8 @@ QList<bool> alreadyThere(const TDataSet &table, const QList<QVariantList> &rows)
     return found;
 }
 
-std::optional<Imported> importFile(TGnTbl &table, const QString &path, const SkipSame &skipSame, QString *error)
+std::optional<Imported> importFile(
+    TGnTbl &table, const QString &path, const SkipSame &skipSame, QString *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

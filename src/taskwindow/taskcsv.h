@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QVariantList>
-
 #include <functional>
 #include <optional>
 

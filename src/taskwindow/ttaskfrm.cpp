@@ -15,6 +15,7 @@
 #include "taskwindow/weekpage.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QMdiSubWindow>
@@ -22,7 +23,6 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
-#include <QEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
 

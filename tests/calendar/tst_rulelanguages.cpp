@@ -71,11 +71,13 @@ private slots:
         for (const auto &[from, to] : { std::pair { Chinese, English }, std::pair { English, Chinese } }) {
             for (const auto &kind : kinds) {
                 // Lunar day options are offered only in Chinese.
-                const bool lunar = kind.option == int(CycDayOption::MonDay3) || kind.option == int(CycDayOption::YearDay3);
+                const bool lunar
+                    = kind.option == int(CycDayOption::MonDay3) || kind.option == int(CycDayOption::YearDay3);
                 if (lunar && from != Chinese)
                     continue;
                 QTest::addRow("%s, %s to %s", kind.name, qPrintable(from), qPrintable(to))
-                    << from << to << int(kind.unit) << kind.restart << kind.interval << kind.option << kind.days;
+                    << from << to << int(kind.unit) << kind.restart << kind.interval << kind.option
+                    << kind.days;
             }
         }
     }
@@ -120,10 +122,10 @@ private slots:
         QTest::addColumn<QString>("sentence");
         const auto both = [](const char *name, const char *unit, const char *cycNums, const char *chinese,
                               const char *english) {
-            QTest::addRow("%s, Chinese", name) << Chinese << QString::fromUtf8(unit) << QString::fromUtf8(cycNums)
-                                               << QString::fromUtf8(chinese);
-            QTest::addRow("%s, English", name) << English << QString::fromUtf8(unit) << QString::fromUtf8(cycNums)
-                                               << QString::fromUtf8(english);
+            QTest::addRow("%s, Chinese", name) << Chinese << QString::fromUtf8(unit)
+                                               << QString::fromUtf8(cycNums) << QString::fromUtf8(chinese);
+            QTest::addRow("%s, English", name) << English << QString::fromUtf8(unit)
+                                               << QString::fromUtf8(cycNums) << QString::fromUtf8(english);
         };
         both("weekly", "2", "每1周(一;三;)", "每周一、三", "Every Monday and Wednesday");
         both("written in English", "2", "Each2week(Mo;Tu;Fr;)", "每 2 周的星期一、二、五",
@@ -135,7 +137,8 @@ private slots:
         both("second Wednesday", "3", "每2月(月第 2 周 星期三)", "每 2 个月的第2个星期三",
             "Every 2 months on the second Wednesday");
         both("yearly", "4", "每1年(3 月 11 日)", "每年3月11日", "Every year on March 11");
-        both("after completion", "1", "完成后7日重新开始", "完成 7 天后重新开始", "Again 7 day(s) after it is finished");
+        both("after completion", "1", "完成后7日重新开始", "完成 7 天后重新开始",
+            "Again 7 day(s) after it is finished");
         both("unreadable", "1", "sometimes", "sometimes", "sometimes");
         both("no rule", "", "每1日", "", "");
     }

@@ -1,5 +1,4 @@
-#include "shellfixture.h"
-
+#include "language/localize.h"
 #include "shell/aboutbox.h"
 #include "shell/dialogs.h"
 #include "shell/login.h"
@@ -7,8 +6,7 @@
 #include "shell/newuser.h"
 #include "shell/startup.h"
 #include "shell/users.h"
-
-#include "language/localize.h"
+#include "shellfixture.h"
 #include "storage/dates.h"
 
 #include <QAction>
@@ -265,7 +263,8 @@ void TestShellWindows::mainWindowInBothLanguages()
     QCOMPARE(qtCancel(), stockShown ? u"Cancel"_qs : u"取消"_qs);
     QCOMPARE(main.findChild<QLabel *>(QStringLiteral("outPanel3"))->isVisible(), !stockShown);
     QVERIFY(main.windowTitle().startsWith(LangStr(u"SoftName") + QStringLiteral(" [")));
-    QCOMPARE(QApplication::applicationDisplayName(), QApplication::applicationName()); // the same suffix in every language
+    QCOMPARE(QApplication::applicationDisplayName(),
+        QApplication::applicationName()); // the same suffix in every language
 }
 
 void TestShellWindows::everyWindowHasItsCaptions_data()
@@ -289,12 +288,12 @@ void TestShellWindows::everyWindowHasItsCaptions()
     TPassWordFrm password(*f.data);
     TPasswordDlg passwordDialog(*f.data, QStringLiteral("Wang"));
     TBackDataForm backup(QStringLiteral("x.gdb"), {});
-    for (QWidget *window : std::initializer_list<QWidget *>{&main, &about, &loginBox, &newUser, &password,
-                                                            &passwordDialog, &backup})
-    {
+    for (QWidget *window : std::initializer_list<QWidget *> {
+             &main, &about, &loginBox, &newUser, &password, &passwordDialog, &backup }) {
         QVERIFY2(missingLanguageKeys(window, file).isEmpty(), qPrintable(missingLanguageKeys(window, file).join(u' ')));
         LocalizeForm(window);
-        QVERIFY2(wrongScriptTexts(window, file).isEmpty(), qPrintable(wrongScriptTexts(window, file).join(u' ')));
+        QVERIFY2(
+            wrongScriptTexts(window, file).isEmpty(), qPrintable(wrongScriptTexts(window, file).join(u' ')));
     }
 }
 
@@ -384,14 +383,15 @@ void TestShellWindows::moduleWindowsCloseOnlyOnceTheSwitchIsConfirmed()
     TMainForm main(*f.data);
     main.setAfterLogin([&f] { Startup::prepareUserTables(*f.data); });
     main.afterLogin();
-    main.setModuleFactory(TMainForm::Module::Task, [&main](QWidget *parent) { return windowWithToolBar(&main, parent); });
+    main.setModuleFactory(
+        TMainForm::Module::Task, [&main](QWidget *parent) { return windowWithToolBar(&main, parent); });
     main.show();
     const auto moduleBarShown = [&main] {
         auto *bar = main.findChild<QToolBar *>(QStringLiteral("outModuleBar"));
         return bar && bar->isVisible();
     };
 
-    for (const char *command : {"mnSwapUser", "mnNewUser"}) {
+    for (const char *command : { "mnSwapUser", "mnNewUser" }) {
         QVERIFY(main.OpenForm(TMainForm::Module::Task));
         int openWhileAsked = -1;
         const ModalDriver cancel([&](QWidget *dialog) {
@@ -430,9 +430,11 @@ void TestShellWindows::startPageTellsTheDayAndWhatIsMissing()
     createUser(*f.data, QStringLiteral("Wang"), QString());
     TMainForm main(*f.data);
     main.setLunarText([](QDate) { return QStringLiteral("农历冬月初五"); });
-    main.addStartSection(QStringLiteral("StartToday"), [] { return QStringList { QStringLiteral("09:00 例会") }; });
+    main.addStartSection(
+        QStringLiteral("StartToday"), [] { return QStringList { QStringLiteral("09:00 例会") }; });
     main.addStartSection(QStringLiteral("StartReminders"), [] { return QStringList(); });
-    main.setModuleFactory(TMainForm::Module::Task, [](QWidget *parent) { return moduleWindow("TaskFrm", parent); });
+    main.setModuleFactory(
+        TMainForm::Module::Task, [](QWidget *parent) { return moduleWindow("TaskFrm", parent); });
     main.resize(1280, 800);
     main.show();
     const auto page = [&main] {
@@ -440,7 +442,8 @@ void TestShellWindows::startPageTellsTheDayAndWhatIsMissing()
         return start && start->isVisible() ? start->toPlainText() : QString();
     };
     const auto missing = [&main](const char *button) {
-        return LangStr(u"ModuleNotYet").arg(main.findChild<QAction *>(QString::fromLatin1(button))->text().remove(u'&'));
+        return LangStr(u"ModuleNotYet")
+            .arg(main.findChild<QAction *>(QString::fromLatin1(button))->text().remove(u'&'));
     };
     QString shown = page();
     QVERIFY(shown.contains(Dates::toText(QDate::currentDate())));
@@ -454,7 +457,8 @@ void TestShellWindows::startPageTellsTheDayAndWhatIsMissing()
     QVERIFY(main.grab().save(QStringLiteral("startpage-zh.png")));
 
     // A module that lands loses its line; a module window covers the page and gives it back.
-    main.setModuleFactory(TMainForm::Module::AddrBook, [](QWidget *parent) { return moduleWindow("AddrBookFrm", parent); });
+    main.setModuleFactory(
+        TMainForm::Module::AddrBook, [](QWidget *parent) { return moduleWindow("AddrBookFrm", parent); });
     QVERIFY(!page().contains(missing("btnAddrBook")));
     QVERIFY(main.OpenForm(TMainForm::Module::Task));
     QVERIFY(page().isEmpty());
@@ -468,7 +472,8 @@ void TestShellWindows::firstStartSaysAUserIsBeingCreated()
     bool said = false;
     const ModalDriver driver([&said](QWidget *window) {
         auto *label = window->findChild<QLabel *>(QStringLiteral("lblFirstUser"));
-        said = label && label->isVisible() && label->text() == Language::text(u"NewUserFrm", u"lblFirstUser.C")
+        said = label && label->isVisible()
+            && label->text() == Language::text(u"NewUserFrm", u"lblFirstUser.C")
             && window->findChild<QLabel *>(QStringLiteral("lblDataPathInfo"))->isVisible();
         window->close();
     });

@@ -1,5 +1,3 @@
-#include "shellfixture.h"
-
 #include "shell/changepassword.h"
 #include "shell/login.h"
 #include "shell/mailmigration.h"
@@ -7,7 +5,7 @@
 #include "shell/passwordhash.h"
 #include "shell/trayattention.h"
 #include "shell/users.h"
-
+#include "shellfixture.h"
 #include "storage/ziparchive.h"
 
 #include <QFile>
@@ -78,8 +76,10 @@ void TestUsers::newUserValidation_data()
     QTest::newRow("missing folder") << "li" << "pw" << "/no/such/folder" << int(NewUserController::Outcome::FolderMissing);
     QTest::newRow("other case is another name") << "ZHANG" << "pw" << "" << int(NewUserController::Outcome::Created);
     QTest::newRow("chinese name") << u"张三"_qs << "pw" << "" << int(NewUserController::Outcome::Created);
-    QTest::newRow("name that just fits the list") << u"张三secret1secre"_qs << "pw" << "" << int(NewUserController::Outcome::Created);
-    QTest::newRow("name longer than the list keeps") << u"张三secret1secret2"_qs << "pw" << "" << int(NewUserController::Outcome::NameTooLong);
+    QTest::newRow("name that just fits the list") << u"张三secret1secre"_qs << "pw"
+                                                  << "" << int(NewUserController::Outcome::Created);
+    QTest::newRow("name longer than the list keeps") << u"张三secret1secret2"_qs << "pw"
+                                                     << "" << int(NewUserController::Outcome::NameTooLong);
 }
 
 void TestUsers::newUserValidation()
@@ -204,13 +204,16 @@ void TestUsers::archiveUnderACutNameIsRepaired()
     ZipArchive::Entries copied;
     for (const QString &entry : std::as_const(entries)) {
         QByteArray bytes;
-        QVERIFY(ZipArchive::readEntry(storedArchive, entry, Users::archiveKey(AppDir(), stored), &bytes).ok());
+        QVERIFY(
+            ZipArchive::readEntry(storedArchive, entry, Users::archiveKey(AppDir(), stored), &bytes).ok());
         copied.append({ entry, bytes });
     }
     QVERIFY(ZipArchive::writeEntries(f.path(QStringLiteral("dat/") + whole + QStringLiteral(".gdb")), copied,
-        Users::archiveKey(AppDir(), whole)).ok());
+        Users::archiveKey(AppDir(), whole))
+                .ok());
     QVERIFY(QFile::remove(storedArchive));
-    QCOMPARE(LoginController(*f.data).login(stored, {}, QStringLiteral("pw")).outcome, Outcome::ArchiveMissing);
+    QCOMPARE(
+        LoginController(*f.data).login(stored, {}, QStringLiteral("pw")).outcome, Outcome::ArchiveMissing);
 
     QCOMPARE(Users::repairCutNames(*f.data), QStringList { stored });
     QVERIFY(QFile::exists(storedArchive));

@@ -199,14 +199,14 @@ private slots:
     {
         // The only entry is this evening's: the tray must not call, and whenever it
         // does the reminder window it opens lists the entry.
-        const qint64 evening = fixture->addAppointment(day, QStringLiteral("18:00"), QStringLiteral("19:00"), 15,
-            QStringLiteral("晚饭"));
+        const qint64 evening = fixture->addAppointment(
+            day, QStringLiteral("18:00"), QStringLiteral("19:00"), 15, QStringLiteral("晚饭"));
         now = QDateTime(day, QTime(9, 0));
         nextPass();
         QVERIFY(hint.startsWith(LangStr(u"TodayHave") + QStringLiteral(" 1 ")));
         QVERIFY(!trayOn);
         // The start page tells of it, and of when it will be reminded.
-        const QList<TodayEntry> today = engine->todayEntries(now);
+        const QList<AgendaEntry> today = engine->todayEntries(now);
         QCOMPARE(today.size(), 1);
         QCOMPARE(today[0].begTime, QStringLiteral("18:00"));
         QCOMPARE(today[0].desc, QStringLiteral("晚饭"));

@@ -2,6 +2,8 @@
 #include "calendar/reminderschedule.h"
 #include "calendar/taskedit.h"
 #include "calendar/taskundo.h"
+#include "language/languagefile.h"
+#include "language/localize.h"
 #include "shell/toneplayer.h"
 #include "storage/dates.h"
 #include "taskfixture.h"
@@ -9,9 +11,6 @@
 #include "tasks/ttaskcontactfrm.h"
 #include "tasks/ttaskcycfrm.h"
 #include "tasks/ttaskitemfrm.h"
-
-#include "language/languagefile.h"
-#include "language/localize.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,7 +26,6 @@
 #include <QSpinBox>
 #include <QTimeEdit>
 #include <QTimer>
-
 #include <functional>
 
 namespace {
@@ -277,8 +275,8 @@ private slots:
         QTest::newRow("2nd Tuesday every 3 months")
             << 3 << false << 3 << QString() << 1 << QStringLiteral("每3月(月第 2 周 星期二)");
         QTest::newRow("monthly lunar") << 3 << false << 1 << QString() << 2 << QString();
-        QTest::newRow("monthly preselects the start's day") << 3 << false << 1 << QString() << -1
-                                                            << QStringLiteral("每1月(当月第 10 日)");
+        QTest::newRow("monthly preselects the start's day")
+            << 3 << false << 1 << QString() << -1 << QStringLiteral("每1月(当月第 10 日)");
         QTest::newRow("weekly preselects the start's weekday")
             << 2 << false << 1 << QString() << -1 << QStringLiteral("每1周(二;)");
         QTest::newRow("2 months after") << 3 << true << 2 << QString() << -1 << QStringLiteral("完成后2月重新开始");
@@ -374,12 +372,13 @@ private slots:
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("tick");
         QTest::addColumn<QString>("english");
-        QTest::newRow("weekly Mon and Wed")
-            << QStringLiteral("2") << QStringLiteral("每1周(一;三;)") << QString() << QStringLiteral("Each1week(Mo;We;)");
-        QTest::newRow("yearly lunar") << QStringLiteral("4") << QString() << QStringLiteral("YearDay3") << QString();
-        QTest::newRow("monthly second Tuesday") << QStringLiteral("3") << QStringLiteral("每1月(月第 2 周 星期二)")
-                                                << QStringLiteral("MonDay2")
-                                                << QStringLiteral("Each1month(month, the 2 week Tuesday)");
+        QTest::newRow("weekly Mon and Wed") << QStringLiteral("2") << QStringLiteral("每1周(一;三;)")
+                                            << QString() << QStringLiteral("Each1week(Mo;We;)");
+        QTest::newRow("yearly lunar")
+            << QStringLiteral("4") << QString() << QStringLiteral("YearDay3") << QString();
+        QTest::newRow("monthly second Tuesday")
+            << QStringLiteral("3") << QStringLiteral("每1月(月第 2 周 星期二)") << QStringLiteral("MonDay2")
+            << QStringLiteral("Each1month(month, the 2 week Tuesday)");
     }
 
     void ruleWrittenInOneLanguageReadsBackInTheOther()
@@ -389,7 +388,8 @@ private slots:
         QFETCH(QString, tick);
         QFETCH(QString, english);
         if (written.isEmpty())
-            written = QStringLiteral("每1年(") + CycDayCaption(CycDayOption::YearDay3, day, TaskWords::current()) + u')';
+            written = QStringLiteral("每1年(")
+                + CycDayCaption(CycDayOption::YearDay3, day, TaskWords::current()) + u')';
         QVERIFY(task().locate(QStringLiteral("TaskID"), savedTask()));
         task().setValue(u"CycUnit", unit);
         task().setValue(u"CycNums", written);

@@ -17,8 +17,8 @@ private:
     // Imports the file, keeping rows already in the table; the number added or -1.
     int importAll(const QString &name, QString *error) const
     {
-        const auto imported
-            = TaskCsv::importFile(*fixture->data->Task, path(name), [](int, int) { return false; }, error);
+        const auto imported = TaskCsv::importFile(
+            *fixture->data->Task, path(name), [](int, int) { return false; }, error);
         return imported ? imported->added : -1;
     }
 
@@ -67,8 +67,12 @@ private slots:
     void entriesAlreadyThereCanBeLeftOut()
     {
         TGnTbl &task = *fixture->data->Task;
-        fixture->add({ .type = 1, .date = QDate(2003, 3, 5), .desc = QStringLiteral("Team standup"),
-            .begTime = QStringLiteral("09:00"), .cycUnit = QStringLiteral("2"), .cycNums = QStringLiteral("每1周(一;)") });
+        fixture->add({ .type = 1,
+            .date = QDate(2003, 3, 5),
+            .desc = QStringLiteral("Team standup"),
+            .begTime = QStringLiteral("09:00"),
+            .cycUnit = QStringLiteral("2"),
+            .cycNums = QStringLiteral("每1周(一;)") });
         fixture->add({ .type = 3, .date = QDate(2003, 3, 6), .desc = QStringLiteral("plain") });
         QString error;
         QVERIFY(TaskCsv::exportFile(task, path(QStringLiteral("own.csv")), &error));
@@ -91,7 +95,8 @@ private slots:
         QCOMPARE(task.recordCount(), 4);
 
         // Nothing asked when nothing is there yet; everything when all is declined.
-        const auto again = TaskCsv::importFile(task, path(QStringLiteral("own.csv")), [](int, int) { return false; }, &error);
+        const auto again = TaskCsv::importFile(
+            task, path(QStringLiteral("own.csv")), [](int, int) { return false; }, &error);
         QCOMPARE(again->added, 2);
         QCOMPARE(again->skipped, 0);
     }

@@ -16,9 +16,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
-#include <QTimer>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -27,6 +26,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 
 // The calendar window driven as a person would, with a stand-in for the task editor.
@@ -328,7 +328,10 @@ private slots:
     void switchingToEnglishLeavesNoChinese()
     {
         const QDate today = QDate::currentDate();
-        fixture->add({ .type = 1, .date = today, .desc = QStringLiteral("Team standup"), .begTime = QStringLiteral("09:00") });
+        fixture->add({ .type = 1,
+            .date = today,
+            .desc = QStringLiteral("Team standup"),
+            .begTime = QStringLiteral("09:00") });
         openWindow();
         clickTab(window->monthPage());
         selectLanguage(*fixture->data, QStringLiteral("English"));
@@ -340,7 +343,8 @@ private slots:
         auto *small = window->findChild<TCnCalendar *>(QStringLiteral("TodayCalc"));
         for (TCnCalendar *calendar : { month, small }) {
             for (int column = 0; column < 7; ++column)
-                QVERIFY2(!calendar->headerText(column).contains(u"星期"), qPrintable(calendar->headerText(column)));
+                QVERIFY2(!calendar->headerText(column).contains(u"星期"),
+                    qPrintable(calendar->headerText(column)));
         }
         QVERIFY(!month->showCnDate()); // the month page was drawn again, without lunar dates
         // Blanks stay between the words of an entry.
