@@ -6,9 +6,10 @@
 #include "storage/gbtext.h"
 #include "storage/secrets.h"
 #include "storage/tdm.h"
-#include "storage/ziparchive.h"
+#include "storage/tgndb.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -31,20 +32,26 @@ QString longerArchive(const QString &folder, const QString &name, int bytes)
     return found.size() == 1 ? found.first() : QString();
 }
 
-// Every entry of the archive `from` written under `key` into `to`.
+// Every entry of the archive `from` (a path without ".gdb") written under `key` into
+// `to`, under the archive lock; nothing is left at `to` when a step fails.
 bool copyArchive(const QString &from, const QString &fromKey, const QString &to, const QString &key)
 {
+    TGnDb source;
+    source.setDatabaseFile(from);
+    source.setPassword(fromKey);
+    TGnDb target;
+    target.setDatabaseFile(to);
+    target.setPassword(key);
     QStringList names;
-    if (!ZipArchive::entryNames(from, &names).ok())
-        return false;
-    ZipArchive::Entries entries;
+    bool copied = !source.entryNames(&names).isError();
     for (const QString &entry : std::as_const(names)) {
         QByteArray bytes;
-        if (!ZipArchive::readEntry(from, entry, fromKey, &bytes).ok())
-            return false;
-        entries.append({ entry, bytes });
+        copied = copied && !source.readEntry(entry, &bytes).isError()
+            && !target.writeEntry(entry, bytes).isError();
     }
-    return ZipArchive::writeEntries(to, entries, key).ok();
+    if (!copied)
+        QFile::remove(target.archivePath());
+    return copied;
 }
 
 } // namespace
@@ -114,10 +121,10 @@ QStringList repairCutNames(Tdm &data)
         const QString longer = longerArchive(folder, entry.name, bytes);
         if (longer.isEmpty())
             continue;
-        const QString from = folder + longer + QStringLiteral(".gdb");
-        if (!copyArchive(from, archiveKey(AppDir(), longer), folder + entry.name + QStringLiteral(".gdb"),
+        if (!copyArchive(folder + longer, archiveKey(AppDir(), longer), folder + entry.name,
                 archiveKey(AppDir(), entry.name)))
             continue;
+        const QString from = folder + longer + QStringLiteral(".gdb");
         QFile::rename(from, from + QStringLiteral(".old"));
         // The photo archive's key does not depend on the name: its file only moves.
         QFile::rename(

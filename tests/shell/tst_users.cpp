@@ -217,6 +217,8 @@ void TestUsers::archiveUnderACutNameIsRepaired()
 
     QCOMPARE(Users::repairCutNames(*f.data), QStringList { stored });
     QVERIFY(QFile::exists(storedArchive));
+    QVERIFY(QFile::exists(
+        f.path(QStringLiteral("dat/") + whole + QStringLiteral(".gdb.old")))); // set aside, not lost
     LoginController login(*f.data);
     QCOMPARE(login.login(stored, {}, QStringLiteral("wrong")).outcome, Outcome::WrongPassword);
     QCOMPARE(login.login(stored, {}, QStringLiteral("pw")).outcome, Outcome::LoggedIn);
