@@ -1,13 +1,13 @@
 #include "dialogs.h"
 
 #include "archivebackup.h"
-#include "passwordhash.h"
-#include "users.h"
-
 #include "language/language.h"
 #include "language/messages.h"
 #include "language/namedbutton.h"
+#include "passwordhash.h"
+#include "session.h"
 #include "storage/tdm.h"
+#include "users.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -77,16 +77,25 @@ QHBoxLayout *okCancel(QDialog *dialog, const char *okName, const std::function<v
 
 } // namespace
 
-TNewUserFrm::TNewUserFrm(Tdm &data, QWidget *parent)
+TNewUserFrm::TNewUserFrm(Tdm &data, bool firstUser, QWidget *parent)
     : QDialog(parent)
     , m_controller(data)
 {
     setObjectName(QStringLiteral("NewUserFrm"));
     auto *form = new QFormLayout(this);
+    const auto note = [this, form](const char *name) {
+        auto *label = new QLabel(this);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setWordWrap(true);
+        form->addRow(label);
+        return label;
+    };
+    note("lblFirstUser")->setVisible(firstUser);
     m_name = labelledEdit(form, "edUserName", this);
     m_password = labelledEdit(form, "edPassword", this, true);
     m_again = labelledEdit(form, "edPassword2", this, true);
     m_folder = folderEdit(form, this);
+    note("lblDataPathInfo");
     form->addRow(okCancel(this, "btnCreate", [this] { create(); }));
     connect(m_folder, &QLineEdit::editingFinished, this, [this] {
         const QString folder = m_folder->text().trimmed();
@@ -100,11 +109,21 @@ TNewUserFrm::TNewUserFrm(Tdm &data, QWidget *parent)
 void TNewUserFrm::create()
 {
     const QString name = m_name->text().trimmed();
+    // Without a password anyone at this computer can open the user's data: a warning, not a refusal.
+    if (m_password->text().isEmpty() && m_again->text().isEmpty() && !name.isEmpty()
+        && !AskOkCancel(LangStr(u"NoPasswordWarning"))) {
+        m_password->setFocus();
+        return;
+    }
     const auto outcome = m_controller.create(name, m_password->text(), m_again->text(), m_folder->text());
-    ShowInfo(LangStr(NewUserController::messageKey(outcome)));
+    if (outcome == NewUserController::Outcome::Stayed)
+        return; // the window that stayed open has said why
+    ShowInfo(m_controller.message(outcome));
+    if (outcome == NewUserController::Outcome::NameTooLong)
+        m_name->setFocus();
     if (outcome != NewUserController::Outcome::Created)
         return;
-    m_created = name;
+    m_created = CurUserName();
     accept();
 }
 
@@ -187,6 +206,9 @@ TBackDataForm::TBackDataForm(const QString &archive, const QString &lastFolder, 
                                  ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                                        + QStringLiteral("/OrlipaneBak")
                                  : lastFolder);
+    // Wide enough to show the whole path it starts with.
+    m_folder->setMinimumWidth(
+        std::max(360, m_folder->fontMetrics().horizontalAdvance(m_folder->currentText()) + 48));
     auto *browse = namedButton("btnBrowse", this);
     connect(browse, &QPushButton::clicked, this, [this] {
         const QString chosen = QFileDialog::getExistingDirectory(this, QString(), m_folder->currentText());

@@ -16,9 +16,12 @@ class TNewUserFrm : public QDialog
     Q_OBJECT
 
 public:
-    explicit TNewUserFrm(Tdm &data, QWidget *parent = nullptr);
+    // `firstUser`: no user exists yet, and the window says so.
+    explicit TNewUserFrm(Tdm &data, bool firstUser = false, QWidget *parent = nullptr);
     // The created user's name; empty when the window was cancelled.
     [[nodiscard]] QString createdName() const { return m_created; }
+    // Runs before the logged-in user is let go for the new one.
+    void setLeaving(std::function<bool()> leaving) { m_controller.setLeaving(std::move(leaving)); }
 
 private:
     void create();

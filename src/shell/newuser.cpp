@@ -61,6 +61,8 @@ NewUserController::Outcome NewUserController::create(const QString &name, const 
     // The name becomes a file name: it must not lead out of the data folder.
     if (!RollingBackup::isSafeFileName(name))
         return Outcome::BadName;
+    if (!Users::nameFits(m_data, name))
+        return Outcome::NameTooLong;
     if (password != again)
         return Outcome::PasswordsDiffer;
     const QStringList existing = Users::names(m_data);
@@ -73,6 +75,8 @@ NewUserController::Outcome NewUserController::create(const QString &name, const 
         dataFolder.chop(1);
     if (!dataFolder.isEmpty() && !QFileInfo(dataFolder).isDir())
         return Outcome::FolderMissing;
+    if (m_leaving && !m_leaving())
+        return Outcome::Stayed;
 
     TGnTbl *users = m_data.Users;
     users->append();
@@ -82,12 +86,14 @@ NewUserController::Outcome NewUserController::create(const QString &name, const 
     users->setValue(u"DatabasePath", dataFolder);
     if (!users->post() || !users->Save())
         return Outcome::Failed;
+    // The archive is named from the name as the user list keeps it, which login looks up.
+    const QString stored = users->text(u"UserName");
 
     m_data.UAddrFld->Close();
     m_data.User->Close();
     m_data.closeUserTables();
-    setCurUserName(name);
-    SetUserDb(m_data, name);
+    setCurUserName(stored);
+    SetUserDb(m_data, stored);
     TGnTbl *user = m_data.User;
     if (!user->Open())
         return Outcome::Failed;
@@ -111,6 +117,8 @@ QString NewUserController::messageKey(Outcome outcome)
         return QStringLiteral("MustInputUserName");
     case Outcome::BadName:
         return QStringLiteral("InvalidUserName");
+    case Outcome::NameTooLong:
+        return QStringLiteral("UserNameTooLong");
     case Outcome::PasswordsDiffer:
         return QStringLiteral("NewPWDNotSame");
     case Outcome::NameExists:
@@ -119,6 +127,17 @@ QString NewUserController::messageKey(Outcome outcome)
         return QStringLiteral("DataFolderNotExists");
     case Outcome::Failed:
         return QStringLiteral("StoreIoError");
+    case Outcome::Stayed:
+        break;
     }
     return {};
+}
+
+QString NewUserController::message(Outcome outcome) const
+{
+    const QString text = LangStr(messageKey(outcome));
+    if (outcome != Outcome::NameTooLong)
+        return text;
+    const int bytes = Users::nameBytes(m_data);
+    return text.arg(bytes).arg(bytes / 2);
 }

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QList>
 #include <QVariantList>
+#include <functional>
+#include <optional>
 
 class TDataSet;
 class TGnTbl;
@@ -28,9 +30,21 @@ namespace TaskCsv {
 // TaskID. All or nothing: on a failure the rows added so far are removed again.
 [[nodiscard]] bool append(TGnTbl &table, const QList<QVariantList> &rows, QString *error);
 
+// Whether each row is in the table already: the same date, times, description and rule.
+[[nodiscard]] QList<bool> alreadyThere(const TDataSet &table, const QList<QVariantList> &rows);
+
 // The file forms; the export replaces the file only once it is wholly written.
 [[nodiscard]] bool exportFile(const TDataSet &rows, const QString &path, QString *error);
-// The number of rows imported, or -1 with the reason in `error`.
-[[nodiscard]] int importFile(TGnTbl &table, const QString &path, QString *error);
+
+struct Imported
+{
+    int added = 0;
+    int skipped = 0; // left out as already in the table
+};
+// Asked, when some rows of the file are in the table already, whether to leave those out.
+using SkipSame = std::function<bool(int same, int all)>;
+// What was imported, or nothing with the reason in `error`.
+[[nodiscard]] std::optional<Imported> importFile(
+    TGnTbl &table, const QString &path, const SkipSame &skipSame, QString *error);
 
 } // namespace TaskCsv
