@@ -1,6 +1,7 @@
 #include "modules.h"
 
 #include "mailfetch/mailfetchinstall.h"
+#include "options/optionsinstall.h"
 #include "shell/mainform.h"
 #include "storage/tdm.h"
 #include "tasks/reminders.h"
@@ -9,6 +10,7 @@
 void installModules(TMainForm &main, Tdm &data)
 {
     installMailFetch(main, data);
+    installOptions(main, data);
     installReminders(main, data);
     installTaskWindow(main, data);
 }

@@ -1,3 +1,4 @@
+#include "modaldriver.h"
 #include "shellfixture.h"
 
 #include "shell/aboutbox.h"
@@ -24,29 +25,6 @@
 #include <QToolBar>
 
 namespace {
-
-// Acts on the next modal window once it shows; stops watching when it goes out of scope.
-class ModalDriver
-{
-public:
-    explicit ModalDriver(std::function<void(QWidget *)> act)
-    {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, act] {
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                m_timer.stop();
-                m_acted = true;
-                act(modal);
-            }
-        });
-        m_timer.start();
-    }
-    [[nodiscard]] bool acted() const { return m_acted; }
-
-private:
-    QTimer m_timer;
-    bool m_acted = false;
-};
 
 void typeAndClick(QWidget *window, const char *edit, const QString &text, const char *button)
 {
@@ -197,8 +175,9 @@ void TestShellWindows::everyWindowHasItsCaptions()
     TPassWordFrm password(*f.data);
     TPasswordDlg passwordDialog(*f.data, QStringLiteral("Wang"));
     TBackDataForm backup(QStringLiteral("x.gdb"), {});
+    TRestoreDataForm restore(AppDir(), QStringLiteral("Wang"), QStringLiteral("key"));
     for (QWidget *window : std::initializer_list<QWidget *>{&main, &about, &loginBox, &newUser, &password,
-                                                            &passwordDialog, &backup})
+                                                            &passwordDialog, &backup, &restore})
         QVERIFY2(missingLanguageKeys(window, file).isEmpty(), qPrintable(missingLanguageKeys(window, file).join(u' ')));
 }
 
