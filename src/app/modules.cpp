@@ -2,6 +2,7 @@
 
 #include "mailfetch/mailfetchinstall.h"
 #include "notebook/notebookinstall.h"
+#include "options/optionsinstall.h"
 #include "shell/mainform.h"
 #include "storage/tdm.h"
 #include "tasks/reminders.h"
@@ -10,6 +11,7 @@
 void installModules(TMainForm &main, Tdm &data)
 {
     installMailFetch(main, data);
+    installOptions(main, data);
     installReminders(main, data);
     installTaskWindow(main, data);
     installNotebook(main, data);

@@ -1,6 +1,8 @@
 #include "dialogs.h"
 
 #include "archivebackup.h"
+#include "archiverestore.h"
+#include "help/showhelp.h"
 #include "language/language.h"
 #include "language/messages.h"
 #include "language/namedbutton.h"
@@ -19,10 +21,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -186,6 +192,75 @@ TPasswordDlg::TPasswordDlg(Tdm &data, const QString &userName, QWidget *parent)
         const QRect area = screen->geometry();
         move(area.width() - width(), area.height() - height() - 28);
     }
+}
+
+TRestoreDataForm::TRestoreDataForm(const QString &appDir, const QString &user, const QString &key, QWidget *parent)
+    : QDialog(parent)
+    , m_key(key)
+    , m_copies(new QTreeWidget(this))
+{
+    setObjectName(QStringLiteral("RestoreDataForm"));
+    auto *layout = new QVBoxLayout(this);
+    auto *info = new QLabel(this);
+    info->setObjectName(QStringLiteral("lblInfo"));
+    info->setWordWrap(true);
+    layout->addWidget(info);
+    m_copies->setObjectName(QStringLiteral("lvCopies"));
+    m_copies->setRootIsDecorated(false);
+    m_copies->setHeaderLabels({LangStr(u"RestoreCopy"), LangStr(u"RestoreCopyTime"), LangStr(u"RestoreCopySize")});
+    const QLocale locale;
+    for (const ArchiveRestore::Copy &copy : ArchiveRestore::copies(appDir, user)) {
+        auto *item = new QTreeWidgetItem(m_copies);
+        item->setText(0, copy.day ? LangStr(u"RestoreDailyCopy") : LangStr(u"RestoreKeptCopy"));
+        item->setText(1, copy.modified.toString(QStringLiteral("yyyy.MM.dd HH:mm")));
+        item->setText(2, locale.toString((copy.size + 1023) / 1024) + QStringLiteral(" KB"));
+        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+        item->setData(0, Qt::UserRole, copy.path);
+    }
+    m_copies->resizeColumnToContents(0);
+    m_copies->resizeColumnToContents(1);
+    if (m_copies->topLevelItemCount() > 0)
+        m_copies->setCurrentItem(m_copies->topLevelItem(0));
+    layout->addWidget(m_copies, 1);
+
+    auto *browse = namedButton("btnBrowse", this);
+    connect(browse, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, QString(), QDir::homePath(),
+                                                          QStringLiteral("*.gdb"));
+        if (!path.isEmpty())
+            restoreFrom(path);
+    });
+    QHBoxLayout *buttons = okCancel(this, "btnRestore", [this] {
+        if (const QTreeWidgetItem *item = m_copies->currentItem())
+            restoreFrom(item->data(0, Qt::UserRole).toString());
+        else
+            ShowInfo(LangStr(u"RestoreChooseCopy"));
+    });
+    buttons->insertWidget(0, browse);
+    layout->addLayout(buttons);
+    auto *help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, [] { ShowHelpTopic(QStringLiteral("Restore")); });
+    resize(560, 360);
+}
+
+void TRestoreDataForm::restoreFrom(const QString &path)
+{
+    switch (ArchiveRestore::check(path, m_key)) {
+    case ArchiveRestore::Check::Ok:
+        break;
+    case ArchiveRestore::Check::WrongKey:
+        ShowInfo(LangStr(u"RestoreWrongKey"));
+        return;
+    case ArchiveRestore::Check::Missing:
+    case ArchiveRestore::Check::Damaged:
+        ShowInfo(LangStr(u"RestoreDamaged"));
+        return;
+    }
+    const QString when = QFileInfo(path).lastModified().toString(QStringLiteral("yyyy.MM.dd HH:mm"));
+    if (!AskOkCancel(LangStr(u"RestoreConfirm").replace(QStringLiteral("%s"), when)))
+        return;
+    m_chosen = path;
+    accept();
 }
 
 TBackDataForm::TBackDataForm(const QString &archive, const QString &lastFolder, QWidget *parent)

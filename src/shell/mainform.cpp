@@ -1,6 +1,7 @@
 #include "mainform.h"
 
 #include "aboutbox.h"
+#include "archiverestore.h"
 #include "dialogs.h"
 #include "help/showhelp.h"
 #include "language/formstate.h"
@@ -134,7 +135,7 @@ void TMainForm::buildMenus()
     addCommand(file, "mnModiPass", [this] { changePassword(); });
     addCommand(file, "mnNewUser", [this] { newUser(); });
     addCommand(file, "mnBackDB", [this] { backup(); });
-    addCommand(file, "mnRestoreDB")->setEnabled(false);
+    addCommand(file, "mnRestoreDB", [this] { restore(); });
     file->addSeparator()->setObjectName(QStringLiteral("outN1"));
     addCommand(file, "MnExit", [this] { exitApplication(); })->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
 
@@ -338,6 +339,15 @@ void TMainForm::setTrayCommand(const QString &name, std::function<void()> comman
 {
     m_trayCommands.insert(name, std::move(command));
     updateModuleCommands();
+}
+
+void TMainForm::setMenuCommand(const QString &name, std::function<void()> command)
+{
+    auto *action = findChild<QAction *>(name);
+    if (!action)
+        return;
+    connect(action, &QAction::triggered, this, std::move(command));
+    action->setEnabled(true);
 }
 
 void TMainForm::updateModuleCommands()
@@ -644,6 +654,26 @@ void TMainForm::backup()
     LocalizeForm(&window);
     window.exec();
     m_dataPath->setText(window.folder());
+}
+
+void TMainForm::restore()
+{
+    if (!guardUserChange(QStringLiteral("CloseWinBeforeDbRestore"), QStringLiteral("StopMailRefreshRestore"), false))
+        return;
+    const QString archive = UserDataDir() + CurUserName() + QStringLiteral(".gdb");
+    TRestoreDataForm window(AppDir(), CurUserName(), m_data.UserDB->password(), this);
+    LocalizeForm(&window);
+    if (window.exec() != QDialog::Accepted)
+        return;
+    pauseTimers();
+    // Module windows and tables hold the archive's content: all of it is put away
+    // before the file changes, and nothing is replaced when one of them refuses.
+    bool restored = false;
+    if (closeModuleWindows() && m_data.closeUserTables() && m_data.User->Close())
+        restored = ArchiveRestore::replace(archive, window.chosen(), ArchiveRestore::keptAsidePath(AppDir(), CurUserName()));
+    afterLogin();
+    resumeTimers();
+    ShowInfo(LangStr(restored ? u"RestoreEnd" : u"RestoreErr"));
 }
 
 void TMainForm::about()

@@ -51,6 +51,8 @@ public:
     void refreshStartPage();
     // A tray command that belongs to another subsystem (pmAddCalc, pmNewMail, pmPrompt ...).
     void setTrayCommand(const QString &name, std::function<void()> command);
+    // A menu command that belongs to another subsystem (mnOption); it is disabled until given.
+    void setMenuCommand(const QString &name, std::function<void()> command);
 
     // Start in the tray: the process was started with arguments.
     void startHidden();
@@ -107,6 +109,7 @@ private:
     void newUser();
     void changePassword();
     void backup();
+    void restore();
     void about();
     void exitApplication();
     void runCloseHandler();

@@ -31,21 +31,6 @@ bool clashesWithAnotherArchive(const QString &name, const QStringList &existing)
     return false;
 }
 
-// A public default table copied into the user's archive under `entry`.
-bool copyDefaults(Tdm &data, TGnTbl *table, const QString &entry)
-{
-    if (!table->Open())
-        return false;
-    const QString ownEntry = table->fileName();
-    table->setFileName(entry);
-    table->setDatabase(data.UserDB);
-    const bool saved = table->Save();
-    table->setFileName(ownEntry);
-    table->setDatabase(data.db);
-    table->Close();
-    return saved;
-}
-
 } // namespace
 
 NewUserController::NewUserController(Tdm &data)
@@ -102,8 +87,8 @@ NewUserController::Outcome NewUserController::create(const QString &name, const 
     user->setValue(u"password", PasswordHash::make(password));
     if (!user->post() || !user->Save())
         return Outcome::Failed;
-    copyDefaults(m_data, m_data.AddrFld, m_data.UAddrFld->fileName());
-    copyDefaults(m_data, m_data.SubInfo, m_data.IoItem->fileName());
+    m_data.copyToUserArchive(m_data.AddrFld, m_data.UAddrFld->fileName());
+    m_data.copyToUserArchive(m_data.SubInfo, m_data.IoItem->fileName());
     user->Close();
     return Outcome::Created;
 }

@@ -1,4 +1,5 @@
 #include "language/localize.h"
+#include "modaldriver.h"
 #include "shell/aboutbox.h"
 #include "shell/dialogs.h"
 #include "shell/login.h"
@@ -26,29 +27,6 @@
 #include <QToolBar>
 
 namespace {
-
-// Acts on the next modal window once it shows; stops watching when it goes out of scope.
-class ModalDriver
-{
-public:
-    explicit ModalDriver(std::function<void(QWidget *)> act)
-    {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, act] {
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                m_timer.stop();
-                m_acted = true;
-                act(modal);
-            }
-        });
-        m_timer.start();
-    }
-    [[nodiscard]] bool acted() const { return m_acted; }
-
-private:
-    QTimer m_timer;
-    bool m_acted = false;
-};
 
 void click(QWidget *window, const char *button)
 {
@@ -288,8 +266,9 @@ void TestShellWindows::everyWindowHasItsCaptions()
     TPassWordFrm password(*f.data);
     TPasswordDlg passwordDialog(*f.data, QStringLiteral("Wang"));
     TBackDataForm backup(QStringLiteral("x.gdb"), {});
+    TRestoreDataForm restore(AppDir(), QStringLiteral("Wang"), QStringLiteral("key"));
     for (QWidget *window : std::initializer_list<QWidget *> {
-             &main, &about, &loginBox, &newUser, &password, &passwordDialog, &backup }) {
+             &main, &about, &loginBox, &newUser, &password, &passwordDialog, &backup, &restore }) {
         QVERIFY2(missingLanguageKeys(window, file).isEmpty(), qPrintable(missingLanguageKeys(window, file).join(u' ')));
         LocalizeForm(window);
         QVERIFY2(
