@@ -1,0 +1,226 @@
+#include "taddrcard.h"
+
+#include "contactoverview.h"
+
+#include "language/language.h"
+#include "language/localize.h"
+#include "storage/fieldbinder.h"
+#include "storage/tgntbl.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+// The preset entries of the choice boxes; their texts come from the language file.
+constexpr int SexPresets = 2;
+constexpr int RelationPresets = 7;
+constexpr int DayKindPresets = 2;
+
+} // namespace
+
+TAddrCard::TAddrCard(TGnTbl *contacts, const ContactFieldList &fields, QWidget *parent)
+    : QTabWidget(parent)
+    , m_contacts(contacts)
+    , m_fields(fields)
+    , m_binder(new TFieldBinder(contacts, this))
+{
+    setObjectName(QStringLiteral("CardPage"));
+    buildMain();
+    buildPersonal();
+    buildOffice();
+    buildOverview();
+    connect(this, &QTabWidget::currentChanged, this, &TAddrCard::showOverview);
+    connect(contacts, &TDataSet::currentChanged, this, &TAddrCard::showOverview);
+    connect(m_binder, &TFieldBinder::stored, this, &TAddrCard::showOverview);
+}
+
+QWidget *TAddrCard::page(const char *name)
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(QString::fromLatin1(name));
+    addTab(page, QString::fromLatin1(name));
+    return page;
+}
+
+void TAddrCard::addRow(QFormLayout *form, const QString &field, QWidget *box)
+{
+    auto *label = new QLabel(m_fields.titleOf(field), box->parentWidget());
+    label->setObjectName(QStringLiteral("outLbl") + box->objectName());
+    label->setBuddy(box);
+    form->addRow(label, box);
+    box->setEnabled(m_contacts->fieldIndex(field) >= 0);
+    box->installEventFilter(this);
+}
+
+QLineEdit *TAddrCard::edit(QFormLayout *form, const QString &field, const char *name)
+{
+    auto *box = new QLineEdit(form->parentWidget());
+    box->setObjectName(QString::fromLatin1(name));
+    addRow(form, field, box);
+    if (box->isEnabled())
+        m_binder->bind(box, field);
+    return box;
+}
+
+QComboBox *TAddrCard::choice(QFormLayout *form, const QString &field, const char *name, int presets)
+{
+    auto *box = new QComboBox(form->parentWidget());
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    for (int i = 0; i < presets; ++i)
+        box->addItem(QString());
+    addRow(form, field, box);
+    box->lineEdit()->installEventFilter(this);
+    if (box->isEnabled())
+        m_binder->bindText(box, field);
+    return box;
+}
+
+// Two columns of boxes side by side.
+static std::pair<QFormLayout *, QFormLayout *> columns(QWidget *page)
+{
+    auto *row = new QHBoxLayout(page);
+    auto *left = new QFormLayout;
+    auto *right = new QFormLayout;
+    row->addLayout(left, 1);
+    row->addLayout(right, 1);
+    return { left, right };
+}
+
+void TAddrCard::buildMain()
+{
+    QWidget *main = page("TabSheet1");
+    auto *row = new QHBoxLayout(main);
+    auto *left = new QFormLayout;
+    auto *right = new QFormLayout;
+    m_photo = new QLabel(main);
+    m_photo->setObjectName(QStringLiteral("Panel1"));
+    m_photo->setProperty(HoldsDataProperty, true);
+    m_photo->setFixedSize(120, 150);
+    m_photo->setFrameShape(QFrame::StyledPanel);
+    m_photo->setAlignment(Qt::AlignCenter);
+    m_photo->installEventFilter(this);
+    row->addWidget(m_photo, 0, Qt::AlignTop);
+    row->addLayout(left, 1);
+    row->addLayout(right, 1);
+
+    m_name = edit(left, QStringLiteral("name"), "edName");
+    edit(left, QStringLiteral("HomeTel"), "edHomeTel");
+    edit(left, QStringLiteral("OTel"), "edOTel");
+    edit(left, QStringLiteral("Email"), "edEmail");
+    edit(left, QStringLiteral("company"), "edCompany");
+    auto *memo = new QPlainTextEdit(main);
+    memo->setObjectName(QStringLiteral("edMemo"));
+    addRow(left, QStringLiteral("memo"), memo);
+    if (memo->isEnabled())
+        m_binder->bind(memo, QStringLiteral("memo"));
+
+    edit(right, QStringLiteral("Mobil"), "edMobil");
+    QComboBox *sex = choice(right, QStringLiteral("sex"), "cbSex", SexPresets);
+    // "1" and "2" are quick ways to type the two entries.
+    connect(sex->lineEdit(), &QLineEdit::editingFinished, this, [sex] {
+        const int index = sex->currentText().trimmed().toInt() - 1;
+        if (index >= 0 && index < sex->count() && sex->currentText().trimmed().size() == 1)
+            sex->setCurrentIndex(index);
+    });
+    m_relation = choice(right, QStringLiteral("relate"), "cbRelate", RelationPresets);
+    m_group = choice(right, QStringLiteral("group"), "cbGroup", 0);
+    m_duty = choice(right, QStringLiteral("duty"), "cbDuty", 0);
+    edit(right, QStringLiteral("ofax"), "edOFax");
+    edit(right, QStringLiteral("dept"), "edDept");
+}
+
+void TAddrCard::buildPersonal()
+{
+    const auto [left, right] = columns(page("TabSheet2"));
+    edit(left, QStringLiteral("nickname"), "edNickName");
+    edit(left, QStringLiteral("favor"), "edFavor");
+    edit(left, QStringLiteral("oicq"), "edOicq");
+    edit(left, QStringLiteral("province"), "edProvince");
+    edit(left, QStringLiteral("city"), "edCity");
+    edit(left, QStringLiteral("street"), "edStreet");
+    edit(left, QStringLiteral("postcode"), "edPostCode");
+    edit(left, QStringLiteral("nation"), "edNation");
+    edit(left, QStringLiteral("relation"), "edRelation");
+    edit(left, QStringLiteral("BirthDay"), "edBirthDay");
+    choice(left, QStringLiteral("daytype"), "cbDayType", DayKindPresets);
+    edit(right, QStringLiteral("HomeTel"), "edHomeTel2");
+    edit(right, QStringLiteral("hpage"), "edHPage");
+    edit(right, QStringLiteral("specialty"), "edSpecialty");
+    edit(right, QStringLiteral("icq"), "edIcq");
+    edit(right, QStringLiteral("pager"), "edPager");
+    edit(right, QStringLiteral("hfax"), "edHFax");
+    edit(right, QStringLiteral("consort"), "edConsort");
+    edit(right, QStringLiteral("child"), "edChild");
+    edit(right, QStringLiteral("MemoDay"), "edMemoDay");
+    choice(right, QStringLiteral("mdaytype"), "cbMDayType", DayKindPresets);
+}
+
+void TAddrCard::buildOffice()
+{
+    const auto [left, right] = columns(page("TabSheet3"));
+    edit(left, QStringLiteral("company"), "edCompany3");
+    edit(left, QStringLiteral("dept"), "edDept3");
+    edit(left, QStringLiteral("office"), "edOffice");
+    edit(left, QStringLiteral("duty"), "edDuty3");
+    edit(left, QStringLiteral("OTel"), "edOTel3");
+    edit(left, QStringLiteral("ofax"), "edOFax3");
+    edit(right, QStringLiteral("oProvince"), "edOProvince");
+    edit(right, QStringLiteral("ocity"), "edOCity");
+    edit(right, QStringLiteral("ostreet"), "edOStreet");
+    edit(right, QStringLiteral("opostcode"), "edOPostCode");
+    edit(right, QStringLiteral("onation"), "edONation");
+    edit(right, QStringLiteral("opage"), "edOPage");
+}
+
+void TAddrCard::buildOverview()
+{
+    QWidget *overview = page("ShowTab");
+    auto *row = new QHBoxLayout(overview);
+    const char *names[] = { "memo1", "memo2", "memo3", "memo4" };
+    for (int i = 0; i < 4; ++i) {
+        m_overview[i] = new QPlainTextEdit(overview);
+        m_overview[i]->setObjectName(QString::fromLatin1(names[i]));
+        m_overview[i]->setReadOnly(true);
+        m_overview[i]->setProperty(HoldsDataProperty, true);
+        m_overview[i]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_overview[i]->setLineWrapMode(QPlainTextEdit::NoWrap);
+        row->addWidget(m_overview[i], i % 2 == 0 ? 1 : 2);
+    }
+}
+
+void TAddrCard::showOverview()
+{
+    if (currentWidget() != widget(count() - 1))
+        return;
+    const ContactOverview overview = ContactOverview::of(*m_contacts, m_fields, LangStr(u"NameAbbr"));
+    m_overview[0]->setPlainText(overview.leftTitles.join(u'\n'));
+    m_overview[1]->setPlainText(overview.leftValues.join(u'\n'));
+    m_overview[2]->setPlainText(overview.rightTitles.join(u'\n'));
+    m_overview[3]->setPlainText(overview.rightValues.join(u'\n'));
+    m_overview[3]->setVerticalScrollBarPolicy(overview.rightScrolls() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+
+bool TAddrCard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_photo && event->type() == QEvent::MouseButtonDblClick) {
+        emit photoRequested();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && !qobject_cast<QPlainTextEdit *>(watched)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Enter moves on as Tab does; leaving the box stores what was typed.
+            focusNextChild();
+            return true;
+        }
+    }
+    return QTabWidget::eventFilter(watched, event);
+}
