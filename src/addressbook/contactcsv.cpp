@@ -1,13 +1,12 @@
 #include "contactcsv.h"
 
 #include "contactfieldlist.h"
+#include "contactinsert.h"
 #include "photostore.h"
 
-#include "language/pinyin.h"
 #include "storage/csvreader.h"
 #include "storage/dataset.h"
 #include "storage/gbtext.h"
-#include "storage/sqlstmt.h"
 #include "storage/tdm.h"
 
 #include <QFile>
@@ -24,13 +23,6 @@ QString csvValue(const FieldDef &field, const QVariant &stored)
     return Csv::quoted(Fields::storedToText(field, stored).replace(lineBreaks, LineBreak));
 }
 
-// The value of each field of the table a row gives, by field position.
-struct RowValues
-{
-    QList<int> columns;
-    QVariantList values;
-};
-
 class Importer
 {
 public:
@@ -42,8 +34,6 @@ public:
             m_targets << m_table.fieldIndex(fields.fieldOfTitle(row.target));
             m_titles << row.target;
         }
-        m_shortName = m_table.fieldIndex(u"ShortName");
-        m_name = m_table.fieldIndex(u"name");
         m_photo = m_table.fieldIndex(u"photo");
     }
 
@@ -53,11 +43,11 @@ public:
             m_photos->remove(entry);
     }
 
-    bool convert(const QStringList &values, int line, RowValues *row, ImportError *error)
+    bool convert(const QStringList &values, int line, ContactValues *row, ImportError *error)
     {
         for (int i = 0; i < values.size() && i < m_targets.size(); ++i) {
             const int column = m_targets[i];
-            if (column < 0 || row->columns.contains(column))
+            if (column < 0 || row->has(column))
                 continue;
             QString text = values[i];
             text.replace(LineBreak, QStringLiteral("\n"));
@@ -70,13 +60,7 @@ public:
                 *error = { line, m_titles[i], text, {} };
                 return false;
             }
-            row->columns << column;
-            row->values << stored;
-        }
-        if (m_name >= 0 && m_shortName >= 0 && row->columns.contains(m_name) && !row->columns.contains(m_shortName)) {
-            row->columns << m_shortName;
-            const QString name = row->values[row->columns.indexOf(m_name)].toString();
-            row->values << GbText::truncated(PinyinInitials(name.trimmed()), m_table.fields()[m_shortName].size);
+            row->set(column, stored);
         }
         return true;
     }
@@ -100,36 +84,8 @@ private:
     QList<int> m_targets;
     QStringList m_titles;
     QStringList m_copiedPhotos;
-    int m_shortName = -1, m_name = -1, m_photo = -1;
+    int m_photo = -1;
 };
-
-bool insertRows(Tdm &data, const QList<RowValues> &rows, ImportError *error)
-{
-    const TGnTbl &table = *data.AddrBook;
-    const QString savepoint = QStringLiteral("contact_import");
-    if (const QString failed = sqlExec(data.handle(), QStringLiteral("SAVEPOINT ") + savepoint); !failed.isEmpty()) {
-        error->detail = failed;
-        return false;
-    }
-    for (const RowValues &row : rows) {
-        QStringList columns;
-        for (const int column : row.columns)
-            columns << Fields::quoted(table.fields()[column].name);
-        SqlStmt insert(data.handle(),
-            columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table.sqlName())
-                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                    .arg(table.sqlName(), columns.join(u','), Fields::placeholders(columns.size())));
-        insert.bindAll(row.values);
-        if (!insert.exec()) {
-            error->detail = insert.error();
-            (void)sqlExec(data.handle(), QStringLiteral("ROLLBACK TO ") + savepoint);
-            (void)sqlExec(data.handle(), QStringLiteral("RELEASE ") + savepoint);
-            return false;
-        }
-    }
-    (void)sqlExec(data.handle(), QStringLiteral("RELEASE ") + savepoint);
-    return true;
-}
 
 } // namespace
 
@@ -202,23 +158,17 @@ QList<MapRow> propose(const QStringList &header, const ContactFieldList &fields)
 int import(Tdm &data, const ImportFile &file, const QList<MapRow> &mapping, const ContactFieldList &fields,
     const PhotoStore *photos, ImportError *error)
 {
-    TGnTbl &table = *data.AddrBook;
-    if (!table.isActive() || !table.checkBrowseMode()) {
-        error->detail = table.lastError().describe();
-        return -1;
-    }
     Importer importer(data, mapping, fields, photos);
-    QList<RowValues> rows;
+    QList<ContactValues> rows;
     for (int i = 0; i < file.rows.size(); ++i) {
-        RowValues row;
+        ContactValues row;
         if (!importer.convert(file.rows[i], file.lines[i], &row, error))
             return -1;
         rows << row;
     }
-    if (!insertRows(data, rows, error))
+    if (!ContactInsert::appendAll(data, rows, &error->detail))
         return -1;
     importer.keepPhotos();
-    table.refresh();
     return int(rows.size());
 }
 

@@ -7,6 +7,7 @@
 #include "photostore.h"
 #include "taddrcard.h"
 #include "taddrimpfrm.h"
+#include "vcard.h"
 
 #include "help/showhelp.h"
 #include "language/formstate.h"
@@ -206,6 +207,8 @@ void TAddrBookFrm::buildActions()
     m_toolBar->addSeparator();
     toolAction("btnImp", &TAddrBookFrm::importFile);
     toolAction("btnExp", &TAddrBookFrm::exportFile);
+    toolAction("btnImpVcf", &TAddrBookFrm::importVCard);
+    toolAction("btnExpVcf", &TAddrBookFrm::exportVCard);
     m_toolBar->addSeparator();
     toolAction("btnHelp", nullptr)->setShortcut(QKeySequence::HelpContents);
     connect(findChild<QAction *>(QStringLiteral("btnHelp")), &QAction::triggered, this,
@@ -605,11 +608,59 @@ void TAddrBookFrm::importFile()
     save();
     TAddrImpFrm wizard(m_data, m_photos.get(), this);
     LocalizeForm(&wizard);
-    if (wizard.exec() != QDialog::Accepted)
-        return;
+    if (wizard.exec() == QDialog::Accepted)
+        contactsAdded();
+}
+
+void TAddrBookFrm::contactsAdded()
+{
     fillGroups();
     fillChoices();
     m_data.AddrBook->setFiltered(false);
+}
+
+void TAddrBookFrm::exportVCard()
+{
+    const QString path = QFileDialog::getSaveFileName(this, LangStr(u"SpecifyExpFileName"),
+        LangStr(u"MyAddr") + QStringLiteral(".vcf"), LangStr(u"VCardFile") + QStringLiteral(" (*.vcf)"));
+    if (!path.isEmpty())
+        exportVCardTo(path);
+}
+
+bool TAddrBookFrm::exportVCardTo(const QString &path)
+{
+    QString error;
+    m_data.AddrBook->checkBrowseMode();
+    if (VCard::exportFile(*m_data.AddrBook, m_photos.get(), path, &error))
+        return true;
+    ShowInfo(LangStr(u"TaskFileError") + error);
+    return false;
+}
+
+void TAddrBookFrm::importVCard()
+{
+    const QString path = QFileDialog::getOpenFileName(this, LangStr(u"SpecifyImpFileName"), QString(),
+        LangStr(u"VCardFile") + QStringLiteral(" (*.vcf)"));
+    if (!path.isEmpty())
+        importVCardFrom(path);
+}
+
+bool TAddrBookFrm::importVCardFrom(const QString &path)
+{
+    save();
+    VCard::ImportError error;
+    const int added = VCard::importFile(m_data, path, m_photos.get(), &error);
+    if (added < 0) {
+        const QString why = error.line > 0
+            ? LangStr(u"ImpBadLine").arg(error.line).arg(m_fields.titleOf(error.field), error.value)
+            : error.detail;
+        ShowInfo(LangStr(u"AddrImportError") + why);
+        return false;
+    }
+    save();
+    contactsAdded();
+    ShowInfo(LangStr(u"AddrImported").arg(added));
+    return true;
 }
 
 bool TAddrBookFrm::exportTo(const QString &path)

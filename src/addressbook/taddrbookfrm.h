@@ -67,6 +67,8 @@ public:
     void deleteContact();
     void save();
     bool exportTo(const QString &path);
+    bool exportVCardTo(const QString &path);
+    bool importVCardFrom(const QString &path);
     void mailCurrent();
     void mailSelected();
     void mailAll();
@@ -93,6 +95,9 @@ private:
     void groupMenu(const QPoint &position);
     void exportFile();
     void importFile();
+    void exportVCard();
+    void importVCard();
+    void contactsAdded();
     void choosePhoto();
     void sendMail(const QList<ContactLinks::Recipient> &to);
     void openUrl(const QUrl &url);

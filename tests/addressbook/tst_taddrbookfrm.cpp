@@ -267,6 +267,20 @@ private slots:
         QVERIFY(lines[1].contains(",\"0755 1234, 0755 5678\","));
     }
 
+    void vCardRoundTrip()
+    {
+        openWindow();
+        window->groups()->setCurrentRow(1);
+        const QString path = fixture->dir.filePath("out.vcf");
+        QVERIFY(window->exportVCardTo(path));
+        QVERIFY(window->importVCardFrom(path));
+        QCOMPARE(told, QStringList({ LangStr(u"AddrImported").arg(2) }));
+        QCOMPARE(listedNames().size(), 6);
+        QCOMPARE(groupCaptions().at(1), "同事");
+        window->groups()->setCurrentRow(1);
+        QCOMPARE(listedNames(), QStringList({ "张三", "王五", "张三", "王五" }));
+    }
+
     void screenshotsInChinese()
     {
         openWindow();
@@ -354,7 +368,7 @@ private slots:
         TAddrImpFrm wizard(*fixture->data, nullptr);
         QCOMPARE(missingLanguageKeys(&wizard, file), QStringList());
         for (const char *key : { "SelectPhoto", "PictureFile", "PhotoNotStored", "AddrImportError", "AddrImported",
-                 "ImpBadLine", "ImpTemplateError" })
+                 "ImpBadLine", "ImpTemplateError", "VCardFile" })
             QVERIFY(!file.value(u"Misc", QString::fromLatin1(key)).isEmpty());
     }
 };
