@@ -3,6 +3,7 @@
 #include "contactcard.h"
 #include "contactcsv.h"
 #include "contactgroups.h"
+#include "contactreport.h"
 #include "contactsearch.h"
 #include "photostore.h"
 #include "taddrcard.h"
@@ -18,6 +19,8 @@
 #include "storage/datasetmodel.h"
 #include "storage/fieldbinder.h"
 #include "storage/gridlink.h"
+#include "storage/listreport.h"
+#include "storage/reportprint.h"
 #include "storage/tdm.h"
 
 #include <QAction>
@@ -38,6 +41,7 @@
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -70,6 +74,12 @@ void refill(QComboBox *box, int presets, const QStringList &values)
 }
 
 constexpr int RelationPresets = 7;
+
+ListReport::Layout reportLayout()
+{
+    return ContactReport::layout(
+        Language::isChinese() ? ContactReport::Language::Chinese : ContactReport::Language::English);
+}
 
 } // namespace
 
@@ -209,6 +219,9 @@ void TAddrBookFrm::buildActions()
     toolAction("btnExp", &TAddrBookFrm::exportFile);
     toolAction("btnImpVcf", &TAddrBookFrm::importVCard);
     toolAction("btnExpVcf", &TAddrBookFrm::exportVCard);
+    toolAction("btnExpPdf", &TAddrBookFrm::exportPdf);
+    toolAction("btnPreview", &TAddrBookFrm::preview);
+    toolAction("btnPrint", &TAddrBookFrm::print);
     m_toolBar->addSeparator();
     toolAction("btnHelp", nullptr)->setShortcut(QKeySequence::HelpContents);
     connect(findChild<QAction *>(QStringLiteral("btnHelp")), &QAction::triggered, this,
@@ -668,6 +681,35 @@ bool TAddrBookFrm::exportTo(const QString &path)
     QString error;
     m_data.AddrBook->checkBrowseMode();
     if (ContactCsv::exportFile(*m_data.AddrBook, m_fields, path, &error))
+        return true;
+    ShowInfo(LangStr(u"TaskFileError") + error);
+    return false;
+}
+
+void TAddrBookFrm::preview()
+{
+    m_data.AddrBook->checkBrowseMode();
+    ReportPrint::preview([this] { return ListReport::build(*m_data.AddrBook, reportLayout()); }, this);
+}
+
+void TAddrBookFrm::print()
+{
+    m_data.AddrBook->checkBrowseMode();
+    ReportPrint::print([this] { return ListReport::build(*m_data.AddrBook, reportLayout()); }, this);
+}
+
+void TAddrBookFrm::exportPdf()
+{
+    const QString path = ReportPrint::askPdfPath(LangStr(u"SpecifyExpFileName"), LangStr(u"MyAddr"), this);
+    if (!path.isEmpty())
+        exportPdfTo(path);
+}
+
+bool TAddrBookFrm::exportPdfTo(const QString &path)
+{
+    QString error;
+    m_data.AddrBook->checkBrowseMode();
+    if (ListReport::writePdf(*m_data.AddrBook, reportLayout(), path, &error))
         return true;
     ShowInfo(LangStr(u"TaskFileError") + error);
     return false;

@@ -68,6 +68,7 @@ public:
     void save();
     bool exportTo(const QString &path);
     bool exportVCardTo(const QString &path);
+    bool exportPdfTo(const QString &path);
     bool importVCardFrom(const QString &path);
     void mailCurrent();
     void mailSelected();
@@ -98,6 +99,9 @@ private:
     void exportVCard();
     void importVCard();
     void contactsAdded();
+    void preview();
+    void print();
+    void exportPdf();
     void choosePhoto();
     void sendMail(const QList<ContactLinks::Recipient> &to);
     void openUrl(const QUrl &url);

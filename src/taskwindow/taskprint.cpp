@@ -2,12 +2,9 @@
 
 #include "language/language.h"
 #include "language/messages.h"
+#include "storage/reportprint.h"
 #include "taskwindow/taskreport.h"
 
-#include <QFileDialog>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QTextDocument>
 
 namespace TaskPrint {
@@ -19,29 +16,26 @@ TaskReport::Layout currentLayout()
     return Language::isChinese() ? TaskReport::Layout::Chinese : TaskReport::Layout::English;
 }
 
+ReportPrint::Builder builder(const TDataSet &rows)
+{
+    return [&rows] { return TaskReport::build(rows, currentLayout()); };
+}
+
 } // namespace
 
 void preview(const TDataSet &rows, QWidget *parent)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog dialog(&printer, parent);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-        [&rows](QPrinter *target) { TaskReport::build(rows, currentLayout())->print(target); });
-    dialog.exec();
+    ReportPrint::preview(builder(rows), parent);
 }
 
 void print(const TDataSet &rows, QWidget *parent)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, parent);
-    if (dialog.exec() == QDialog::Accepted)
-        TaskReport::build(rows, currentLayout())->print(&printer);
+    ReportPrint::print(builder(rows), parent);
 }
 
 void exportPdf(const TDataSet &rows, QWidget *parent)
 {
-    const QString path = QFileDialog::getSaveFileName(parent, LangStr(u"SpecifyExpFileName"),
-        LangStr(u"MyTask") + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"));
+    const QString path = ReportPrint::askPdfPath(LangStr(u"SpecifyExpFileName"), LangStr(u"MyTask"), parent);
     if (path.isEmpty())
         return;
     QString error;

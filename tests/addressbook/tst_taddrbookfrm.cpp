@@ -1,5 +1,6 @@
 #include "contactsfixture.h"
 
+#include "addressbook/contactreport.h"
 #include "addressbook/photostore.h"
 #include "addressbook/taddrbookfrm.h"
 #include "addressbook/taddrcard.h"
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -279,6 +282,44 @@ private slots:
         QCOMPARE(groupCaptions().at(1), "同事");
         window->groups()->setCurrentRow(1);
         QCOMPARE(listedNames(), QStringList({ "张三", "王五", "张三", "王五" }));
+    }
+
+    void printedList_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("Chinese") << int(ContactReport::Language::Chinese)
+                                 << QStringList { "我的通讯录", "关系", "家庭电话", "办公电话" };
+        QTest::newRow("English") << int(ContactReport::Language::English)
+                                 << QStringList { "Address Book", "Relationship", "Home Tel", "Office Tel" };
+    }
+
+    void printedList()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, texts);
+        const QString text
+            = ListReport::build(fixture->contacts(), ContactReport::layout(ContactReport::Language(language)))
+                  ->toPlainText();
+        for (const QString &expected : texts)
+            QVERIFY2(text.contains(expected), qPrintable(expected));
+        QVERIFY(text.contains("O'Brien"));
+        QVERIFY(text.contains("zhang@example.com"));
+    }
+
+    void pdfOfTheListedContacts()
+    {
+        openWindow();
+        window->groups()->setCurrentRow(1);
+        const QString path = fixture->dir.filePath("list.pdf");
+        QVERIFY(window->exportPdfTo(path));
+        QProcess process;
+        process.start("pdftotext", { "-layout", path, "-" });
+        QVERIFY(process.waitForFinished());
+        const QString text = QString::fromUtf8(process.readAllStandardOutput());
+        QVERIFY(text.contains("我的通讯录"));
+        QVERIFY(text.contains("王五"));
+        QVERIFY(!text.contains("李四")); // only the listed relation
     }
 
     void screenshotsInChinese()

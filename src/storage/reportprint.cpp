@@ -1,0 +1,34 @@
+#include "reportprint.h"
+
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTextDocument>
+
+namespace ReportPrint {
+
+void preview(const Builder &build, QWidget *parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog dialog(&printer, parent);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+        [&build](QPrinter *target) { build()->print(target); });
+    dialog.exec();
+}
+
+void print(const Builder &build, QWidget *parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, parent);
+    if (dialog.exec() == QDialog::Accepted)
+        build()->print(&printer);
+}
+
+QString askPdfPath(const QString &dialogTitle, const QString &defaultName, QWidget *parent)
+{
+    return QFileDialog::getSaveFileName(parent, dialogTitle, defaultName + QStringLiteral(".pdf"),
+        QStringLiteral("PDF (*.pdf)"));
+}
+
+} // namespace ReportPrint
