@@ -30,10 +30,8 @@ public:
         : m_table(*data.AddrBook)
         , m_photos(photos)
     {
-        for (const MapRow &row : mapping) {
+        for (const MapRow &row : mapping)
             m_targets << m_table.fieldIndex(fields.fieldOfTitle(row.target));
-            m_titles << row.target;
-        }
         m_photo = m_table.fieldIndex(u"photo");
     }
 
@@ -57,7 +55,7 @@ public:
             bool ok = false;
             const QVariant stored = column == m_photo ? copiedPhoto(text) : Fields::toStored(field, text, &ok);
             if (column != m_photo && (!ok || (field.type == FieldType::String && GbText::byteLength(text) > field.size))) {
-                *error = { line, m_titles[i], text, {} };
+                *error = { line, field.name, text, {} };
                 return false;
             }
             row->set(column, stored);
@@ -82,7 +80,6 @@ private:
     TGnTbl &m_table;
     const PhotoStore *m_photos;
     QList<int> m_targets;
-    QStringList m_titles;
     QStringList m_copiedPhotos;
     int m_photo = -1;
 };

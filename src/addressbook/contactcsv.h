@@ -1,5 +1,7 @@
 #pragma once
 
+#include "contactinsert.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -31,15 +33,7 @@ struct MapRow
     friend bool operator==(const MapRow &, const MapRow &) = default;
 };
 
-// Why an import took nothing: the line of the file (from 1; 0 for the file
-// itself), the field's caption and the value it refused, or the file's error.
-struct ImportError
-{
-    int line = 0;
-    QString field;
-    QString value;
-    QString detail;
-};
+using ImportError = ContactImportError;
 
 // The records of an import file: UTF-8 when valid, else GB18030; broken quotes
 // are mended. The first record is the header.

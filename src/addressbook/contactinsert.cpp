@@ -1,9 +1,18 @@
 #include "contactinsert.h"
 
+#include "contactfieldlist.h"
+
+#include "language/language.h"
 #include "language/pinyin.h"
 #include "storage/gbtext.h"
 #include "storage/sqlstmt.h"
 #include "storage/tdm.h"
+
+QString ContactImportError::message(const ContactFieldList &fields) const
+{
+    const QString why = line > 0 ? LangStr(u"ImpBadLine").arg(line).arg(fields.titleOf(field), value) : detail;
+    return LangStr(u"AddrImportError") + why;
+}
 
 void ContactValues::set(int column, const QVariant &stored)
 {

@@ -4,7 +4,21 @@
 #include <QString>
 #include <QVariantList>
 
+class ContactFieldList;
 class Tdm;
+
+// Why an import took nothing: the line of the file (from 1) where the refused
+// value stands, the field and the value; or, without a line, the reason.
+struct ContactImportError
+{
+    int line = 0;
+    QString field; // name of the contact field
+    QString value;
+    QString detail;
+
+    // What the person is told, in the current language, the field named by its caption.
+    [[nodiscard]] QString message(const ContactFieldList &fields) const;
+};
 
 // Values for some fields of one new contact: field positions in the contact
 // table and the stored values.

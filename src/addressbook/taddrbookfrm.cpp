@@ -16,6 +16,7 @@
 #include "language/localize.h"
 #include "language/messages.h"
 #include "language/namedbutton.h"
+#include "storage/askfilename.h"
 #include "storage/datasetmodel.h"
 #include "storage/fieldbinder.h"
 #include "storage/gridlink.h"
@@ -608,12 +609,52 @@ void TAddrBookFrm::groupMenu(const QPoint &position)
     menu.exec(m_groups->viewport()->mapToGlobal(position));
 }
 
+QString TAddrBookFrm::askExportPath(QStringView filterKey, const QString &extension)
+{
+    return AskSaveFileName(LangStr(u"MyAddr"), LangStr(u"SpecifyExpFileName"), LangStr(filterKey), extension, this);
+}
+
+bool TAddrBookFrm::written(const std::function<bool(QString *error)> &write)
+{
+    QString error;
+    m_data.AddrBook->checkBrowseMode();
+    if (write(&error))
+        return true;
+    ShowInfo(LangStr(u"TaskFileError") + error);
+    return false;
+}
+
 void TAddrBookFrm::exportFile()
 {
-    const QString path = QFileDialog::getSaveFileName(this, LangStr(u"SpecifyExpFileName"),
-        LangStr(u"MyAddr") + QStringLiteral(".csv"), LangStr(u"TextFile") + QStringLiteral(" (*.csv)"));
-    if (!path.isEmpty())
+    if (const QString path = askExportPath(u"TextFile", QStringLiteral("csv")); !path.isEmpty())
         exportTo(path);
+}
+
+bool TAddrBookFrm::exportTo(const QString &path)
+{
+    return written([this, &path](QString *error) { return ContactCsv::exportFile(*m_data.AddrBook, m_fields, path, error); });
+}
+
+void TAddrBookFrm::exportVCard()
+{
+    if (const QString path = askExportPath(u"VCardFile", QStringLiteral("vcf")); !path.isEmpty())
+        exportVCardTo(path);
+}
+
+bool TAddrBookFrm::exportVCardTo(const QString &path)
+{
+    return written([this, &path](QString *error) { return VCard::exportFile(*m_data.AddrBook, m_photos.get(), path, error); });
+}
+
+void TAddrBookFrm::exportPdf()
+{
+    if (const QString path = askExportPath(u"PdfFile", QStringLiteral("pdf")); !path.isEmpty())
+        exportPdfTo(path);
+}
+
+bool TAddrBookFrm::exportPdfTo(const QString &path)
+{
+    return written([this, &path](QString *error) { return ListReport::writePdf(*m_data.AddrBook, reportLayout(), path, error); });
 }
 
 void TAddrBookFrm::importFile()
@@ -632,24 +673,6 @@ void TAddrBookFrm::contactsAdded()
     m_data.AddrBook->setFiltered(false);
 }
 
-void TAddrBookFrm::exportVCard()
-{
-    const QString path = QFileDialog::getSaveFileName(this, LangStr(u"SpecifyExpFileName"),
-        LangStr(u"MyAddr") + QStringLiteral(".vcf"), LangStr(u"VCardFile") + QStringLiteral(" (*.vcf)"));
-    if (!path.isEmpty())
-        exportVCardTo(path);
-}
-
-bool TAddrBookFrm::exportVCardTo(const QString &path)
-{
-    QString error;
-    m_data.AddrBook->checkBrowseMode();
-    if (VCard::exportFile(*m_data.AddrBook, m_photos.get(), path, &error))
-        return true;
-    ShowInfo(LangStr(u"TaskFileError") + error);
-    return false;
-}
-
 void TAddrBookFrm::importVCard()
 {
     const QString path = QFileDialog::getOpenFileName(this, LangStr(u"SpecifyImpFileName"), QString(),
@@ -664,26 +687,13 @@ bool TAddrBookFrm::importVCardFrom(const QString &path)
     VCard::ImportError error;
     const int added = VCard::importFile(m_data, path, m_photos.get(), &error);
     if (added < 0) {
-        const QString why = error.line > 0
-            ? LangStr(u"ImpBadLine").arg(error.line).arg(m_fields.titleOf(error.field), error.value)
-            : error.detail;
-        ShowInfo(LangStr(u"AddrImportError") + why);
+        ShowInfo(error.message(m_fields));
         return false;
     }
     save();
     contactsAdded();
     ShowInfo(LangStr(u"AddrImported").arg(added));
     return true;
-}
-
-bool TAddrBookFrm::exportTo(const QString &path)
-{
-    QString error;
-    m_data.AddrBook->checkBrowseMode();
-    if (ContactCsv::exportFile(*m_data.AddrBook, m_fields, path, &error))
-        return true;
-    ShowInfo(LangStr(u"TaskFileError") + error);
-    return false;
 }
 
 void TAddrBookFrm::preview()
@@ -696,23 +706,6 @@ void TAddrBookFrm::print()
 {
     m_data.AddrBook->checkBrowseMode();
     ReportPrint::print([this] { return ListReport::build(*m_data.AddrBook, reportLayout()); }, this);
-}
-
-void TAddrBookFrm::exportPdf()
-{
-    const QString path = ReportPrint::askPdfPath(LangStr(u"SpecifyExpFileName"), LangStr(u"MyAddr"), this);
-    if (!path.isEmpty())
-        exportPdfTo(path);
-}
-
-bool TAddrBookFrm::exportPdfTo(const QString &path)
-{
-    QString error;
-    m_data.AddrBook->checkBrowseMode();
-    if (ListReport::writePdf(*m_data.AddrBook, reportLayout(), path, &error))
-        return true;
-    ShowInfo(LangStr(u"TaskFileError") + error);
-    return false;
 }
 
 void TAddrBookFrm::closeWindow()

@@ -94,6 +94,8 @@ private:
     void markModified();
     void listMenu(const QPoint &position);
     void groupMenu(const QPoint &position);
+    [[nodiscard]] QString askExportPath(QStringView filterKey, const QString &extension);
+    bool written(const std::function<bool(QString *error)> &write);
     void exportFile();
     void importFile();
     void exportVCard();

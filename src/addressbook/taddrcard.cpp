@@ -112,10 +112,8 @@ void TAddrCard::buildMain()
     row->addLayout(right, 1);
 
     m_name = edit(left, QStringLiteral("name"), "edName");
-    edit(left, QStringLiteral("HomeTel"), "edHomeTel");
-    edit(left, QStringLiteral("OTel"), "edOTel");
-    edit(left, QStringLiteral("Email"), "edEmail");
-    edit(left, QStringLiteral("company"), "edCompany");
+    edits(left, { { u"HomeTel", "edHomeTel" }, { u"OTel", "edOTel" }, { u"Email", "edEmail" },
+        { u"company", "edCompany" } });
     auto *memo = new QPlainTextEdit(main);
     memo->setObjectName(QStringLiteral("edMemo"));
     addRow(left, QStringLiteral("memo"), memo);
@@ -137,47 +135,33 @@ void TAddrCard::buildMain()
     edit(right, QStringLiteral("dept"), "edDept");
 }
 
+void TAddrCard::edits(QFormLayout *form, std::initializer_list<Box> boxes)
+{
+    for (const Box &box : boxes)
+        edit(form, QString::fromUtf16(box.field), box.name);
+}
+
 void TAddrCard::buildPersonal()
 {
     const auto [left, right] = columns(page("TabSheet2"));
-    edit(left, QStringLiteral("nickname"), "edNickName");
-    edit(left, QStringLiteral("favor"), "edFavor");
-    edit(left, QStringLiteral("oicq"), "edOicq");
-    edit(left, QStringLiteral("province"), "edProvince");
-    edit(left, QStringLiteral("city"), "edCity");
-    edit(left, QStringLiteral("street"), "edStreet");
-    edit(left, QStringLiteral("postcode"), "edPostCode");
-    edit(left, QStringLiteral("nation"), "edNation");
-    edit(left, QStringLiteral("relation"), "edRelation");
-    edit(left, QStringLiteral("BirthDay"), "edBirthDay");
+    edits(left, { { u"nickname", "edNickName" }, { u"favor", "edFavor" }, { u"oicq", "edOicq" },
+        { u"province", "edProvince" }, { u"city", "edCity" }, { u"street", "edStreet" },
+        { u"postcode", "edPostCode" }, { u"nation", "edNation" }, { u"relation", "edRelation" },
+        { u"BirthDay", "edBirthDay" } });
     choice(left, QStringLiteral("daytype"), "cbDayType", DayKindPresets);
-    edit(right, QStringLiteral("HomeTel"), "edHomeTel2");
-    edit(right, QStringLiteral("hpage"), "edHPage");
-    edit(right, QStringLiteral("specialty"), "edSpecialty");
-    edit(right, QStringLiteral("icq"), "edIcq");
-    edit(right, QStringLiteral("pager"), "edPager");
-    edit(right, QStringLiteral("hfax"), "edHFax");
-    edit(right, QStringLiteral("consort"), "edConsort");
-    edit(right, QStringLiteral("child"), "edChild");
-    edit(right, QStringLiteral("MemoDay"), "edMemoDay");
+    edits(right, { { u"HomeTel", "edHomeTel2" }, { u"hpage", "edHPage" }, { u"specialty", "edSpecialty" },
+        { u"icq", "edIcq" }, { u"pager", "edPager" }, { u"hfax", "edHFax" }, { u"consort", "edConsort" },
+        { u"child", "edChild" }, { u"MemoDay", "edMemoDay" } });
     choice(right, QStringLiteral("mdaytype"), "cbMDayType", DayKindPresets);
 }
 
 void TAddrCard::buildOffice()
 {
     const auto [left, right] = columns(page("TabSheet3"));
-    edit(left, QStringLiteral("company"), "edCompany3");
-    edit(left, QStringLiteral("dept"), "edDept3");
-    edit(left, QStringLiteral("office"), "edOffice");
-    edit(left, QStringLiteral("duty"), "edDuty3");
-    edit(left, QStringLiteral("OTel"), "edOTel3");
-    edit(left, QStringLiteral("ofax"), "edOFax3");
-    edit(right, QStringLiteral("oProvince"), "edOProvince");
-    edit(right, QStringLiteral("ocity"), "edOCity");
-    edit(right, QStringLiteral("ostreet"), "edOStreet");
-    edit(right, QStringLiteral("opostcode"), "edOPostCode");
-    edit(right, QStringLiteral("onation"), "edONation");
-    edit(right, QStringLiteral("opage"), "edOPage");
+    edits(left, { { u"company", "edCompany3" }, { u"dept", "edDept3" }, { u"office", "edOffice" },
+        { u"duty", "edDuty3" }, { u"OTel", "edOTel3" }, { u"ofax", "edOFax3" } });
+    edits(right, { { u"oProvince", "edOProvince" }, { u"ocity", "edOCity" }, { u"ostreet", "edOStreet" },
+        { u"opostcode", "edOPostCode" }, { u"onation", "edONation" }, { u"opage", "edOPage" } });
 }
 
 void TAddrCard::buildOverview()

@@ -42,6 +42,12 @@ protected:
 private:
     QWidget *page(const char *name);
     QLineEdit *edit(QFormLayout *form, const QString &field, const char *name);
+    struct Box
+    {
+        const char16_t *field;
+        const char *name;
+    };
+    void edits(QFormLayout *form, std::initializer_list<Box> boxes);
     QComboBox *choice(QFormLayout *form, const QString &field, const char *name, int presets);
     void addRow(QFormLayout *form, const QString &field, QWidget *box);
     void buildMain();

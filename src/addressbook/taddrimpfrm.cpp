@@ -200,10 +200,7 @@ void TAddrImpFrm::runImport()
         ? ContactCsv::import(m_data, file, mapping, m_fields, m_photos, &error)
         : -1;
     if (m_imported < 0) {
-        const QString why = error.line > 0
-            ? LangStr(u"ImpBadLine").arg(error.line).arg(error.field, error.value)
-            : error.detail;
-        ShowInfo(LangStr(u"AddrImportError") + why);
+        ShowInfo(error.message(m_fields));
         return;
     }
     m_data.AddrBook->Save();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "contactinsert.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -19,15 +21,8 @@ namespace VCard {
 // Replaces the file only once it is wholly written.
 [[nodiscard]] bool exportFile(const TDataSet &contacts, const PhotoStore *photos, const QString &path, QString *error);
 
-// Why an import took nothing: the line where the card begins, the field and
-// the value it refused; or the file's error in `detail`.
-struct ImportError
-{
-    int line = 0;
-    QString field;
-    QString value;
-    QString detail;
-};
+// Why an import took nothing; the line is where the refused card begins.
+using ImportError = ContactImportError;
 
 // Appends one contact per card, all or nothing; pictures are stored in `photos`.
 // The number of contacts added, or -1.

@@ -1,6 +1,5 @@
 #include "reportprint.h"
 
-#include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -23,12 +22,6 @@ void print(const Builder &build, QWidget *parent)
     QPrintDialog dialog(&printer, parent);
     if (dialog.exec() == QDialog::Accepted)
         build()->print(&printer);
-}
-
-QString askPdfPath(const QString &dialogTitle, const QString &defaultName, QWidget *parent)
-{
-    return QFileDialog::getSaveFileName(parent, dialogTitle, defaultName + QStringLiteral(".pdf"),
-        QStringLiteral("PDF (*.pdf)"));
 }
 
 } // namespace ReportPrint

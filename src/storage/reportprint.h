@@ -16,7 +16,5 @@ using Builder = std::function<std::unique_ptr<QTextDocument>()>;
 void preview(const Builder &build, QWidget *parent);
 // Prints when the print dialog is accepted.
 void print(const Builder &build, QWidget *parent);
-// Asks where to write a PDF file; "" when the dialog is cancelled.
-[[nodiscard]] QString askPdfPath(const QString &dialogTitle, const QString &defaultName, QWidget *parent);
 
 } // namespace ReportPrint

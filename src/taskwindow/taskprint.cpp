@@ -2,6 +2,7 @@
 
 #include "language/language.h"
 #include "language/messages.h"
+#include "storage/askfilename.h"
 #include "storage/reportprint.h"
 #include "taskwindow/taskreport.h"
 
@@ -35,7 +36,8 @@ void print(const TDataSet &rows, QWidget *parent)
 
 void exportPdf(const TDataSet &rows, QWidget *parent)
 {
-    const QString path = ReportPrint::askPdfPath(LangStr(u"SpecifyExpFileName"), LangStr(u"MyTask"), parent);
+    const QString path = AskSaveFileName(
+        LangStr(u"MyTask"), LangStr(u"SpecifyExpFileName"), LangStr(u"PdfFile"), QStringLiteral("pdf"), parent);
     if (path.isEmpty())
         return;
     QString error;

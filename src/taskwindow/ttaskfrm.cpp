@@ -4,6 +4,7 @@
 #include "language/language.h"
 #include "language/localize.h"
 #include "language/messages.h"
+#include "storage/askfilename.h"
 #include "storage/tdm.h"
 #include "taskwindow/listpage.h"
 #include "taskwindow/monthpage.h"
@@ -264,8 +265,8 @@ bool TTaskFrm::importFrom(const QString &path)
 
 void TTaskFrm::exportFile()
 {
-    const QString path = QFileDialog::getSaveFileName(this, LangStr(u"SpecifyExpFileName"),
-        LangStr(u"MyTask") + QStringLiteral(".csv"), LangStr(u"TextFile") + QStringLiteral(" (*.csv)"));
+    const QString path = AskSaveFileName(
+        LangStr(u"MyTask"), LangStr(u"SpecifyExpFileName"), LangStr(u"TextFile"), QStringLiteral("csv"), this);
     if (!path.isEmpty())
         exportTo(path);
 }

@@ -5,7 +5,21 @@
 #include "addressbook/addrfldsetup.h"
 #include "addressbook/contactfieldlist.h"
 
+#include <QBuffer>
 #include <QHash>
+#include <QImage>
+
+// A small picture of one colour, as PNG bytes.
+inline QByteArray pngOf(Qt::GlobalColor colour)
+{
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 // A logged-in user whose contact table is built from the Chinese field list.
 struct ContactsFixture : AddrFixture

@@ -36,17 +36,6 @@ private:
             qFatal("cannot write the import file");
         return path;
     }
-
-    static QByteArray png(Qt::GlobalColor colour)
-    {
-        QImage image(4, 3, QImage::Format_RGB32);
-        image.fill(colour);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }
 };
 
 void TestContactCsv::exportQuotesAndBreaks()
@@ -81,7 +70,7 @@ void TestContactCsv::exportThenImportRestoresEveryField()
     const PhotoStore photos(*fixture.data);
     QString error;
     fixture.contacts().first();
-    QVERIFY(photos.replace(fixture.contacts(), png(Qt::red), &error));
+    QVERIFY(photos.replace(fixture.contacts(), pngOf(Qt::red), &error));
 
     const QString path = fixture.dir.filePath("out.csv");
     QVERIFY(ContactCsv::exportFile(fixture.contacts(), fixture.fieldList(), path, &error));
@@ -167,8 +156,8 @@ void TestContactCsv::badLineImportsNothing_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("field");
-    QTest::newRow("no date") << "姓名,生日\n张三,1990.01.02\n李四,soon\n" << 3 << "生日";
-    QTest::newRow("too long") << "姓名,性别\n张三,男\n李四,男男男男男\n" << 3 << "性别";
+    QTest::newRow("no date") << "姓名,生日\n张三,1990.01.02\n李四,soon\n" << 3 << "BirthDay";
+    QTest::newRow("too long") << "姓名,性别\n张三,男\n李四,男男男男男\n" << 3 << "sex";
 }
 
 void TestContactCsv::badLineImportsNothing()
@@ -221,11 +210,11 @@ void TestContactCsv::pictureSurvivesReopen()
     {
         const PhotoStore photos(*fixture.data);
         QVERIFY(fixture.contacts().setRecNo(0));
-        QVERIFY2(photos.replace(fixture.contacts(), png(Qt::red), &error), qPrintable(error));
+        QVERIFY2(photos.replace(fixture.contacts(), pngOf(Qt::red), &error), qPrintable(error));
         QVERIFY(fixture.contacts().setRecNo(1));
-        QVERIFY(photos.replace(fixture.contacts(), png(Qt::blue), &error));
+        QVERIFY(photos.replace(fixture.contacts(), pngOf(Qt::blue), &error));
         const QString first = fixture.contacts().text(u"photo");
-        QVERIFY(photos.replace(fixture.contacts(), png(Qt::green), &error));
+        QVERIFY(photos.replace(fixture.contacts(), pngOf(Qt::green), &error));
         QVERIFY(photos.bytes(first).isEmpty()); // the old entry went once the new one was stored
     }
     QVERIFY(fixture.data->closeUserTables());

@@ -409,7 +409,7 @@ private slots:
         TAddrImpFrm wizard(*fixture->data, nullptr);
         QCOMPARE(missingLanguageKeys(&wizard, file), QStringList());
         for (const char *key : { "SelectPhoto", "PictureFile", "PhotoNotStored", "AddrImportError", "AddrImported",
-                 "ImpBadLine", "ImpTemplateError", "VCardFile" })
+                 "ImpBadLine", "ImpTemplateError", "VCardFile", "PdfFile" })
             QVERIFY(!file.value(u"Misc", QString::fromLatin1(key)).isEmpty());
     }
 };

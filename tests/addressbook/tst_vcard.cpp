@@ -27,17 +27,6 @@ private:
             qFatal("no fixture %s", name);
         return file.readAll();
     }
-
-    static QByteArray png(Qt::GlobalColor colour)
-    {
-        QImage image(3, 3, QImage::Format_RGB32);
-        image.fill(colour);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }
 };
 
 void TestVCard::exportThenImportRestoresEveryField()
@@ -57,7 +46,7 @@ void TestVCard::exportThenImportRestoresEveryField()
     const PhotoStore photos(*fixture.data);
     QString error;
     fixture.contacts().first();
-    QVERIFY(photos.replace(fixture.contacts(), png(Qt::red), &error));
+    QVERIFY(photos.replace(fixture.contacts(), pngOf(Qt::red), &error));
 
     const QString path = fixture.dir.filePath("out.vcf");
     QVERIFY(VCard::exportFile(fixture.contacts(), &photos, path, &error));
@@ -154,7 +143,7 @@ void TestVCard::badCardImportsNothing()
 {
     ContactsFixture fixture;
     const PhotoStore photos(*fixture.data);
-    const QByteArray text = "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:ok\r\nPHOTO:data:image/png;base64," + png(Qt::blue).toBase64()
+    const QByteArray text = "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:ok\r\nPHOTO:data:image/png;base64," + pngOf(Qt::blue).toBase64()
         + "\r\nEND:VCARD\r\n\r\nBEGIN:VCARD\r\nVERSION:4.0\r\nFN:" + QByteArray(40, 'x') + "\r\nEND:VCARD\r\n";
     VCard::ImportError error;
     QCOMPARE(VCard::import(*fixture.data, text, &photos, &error), -1);
