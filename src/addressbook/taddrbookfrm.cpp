@@ -29,7 +29,6 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -491,8 +490,8 @@ void TAddrBookFrm::showPhoto()
 
 void TAddrBookFrm::choosePhoto()
 {
-    const QString path = QFileDialog::getOpenFileName(this, LangStr(u"SelectPhoto"), QString(),
-        LangStr(u"PictureFile") + QStringLiteral(" (*.jpg *.jpeg *.png *.gif *.bmp)"));
+    const QString path = AskFileName(
+        QString(), LangStr(u"SelectPhoto"), LangStr(u"PictureFile"), QStringLiteral("jpg jpeg png gif bmp"), this);
     if (!path.isEmpty())
         setPhotoFrom(path);
 }
@@ -675,8 +674,8 @@ void TAddrBookFrm::contactsAdded()
 
 void TAddrBookFrm::importVCard()
 {
-    const QString path = QFileDialog::getOpenFileName(this, LangStr(u"SpecifyImpFileName"), QString(),
-        LangStr(u"VCardFile") + QStringLiteral(" (*.vcf)"));
+    const QString path
+        = AskFileName(QString(), LangStr(u"SpecifyImpFileName"), LangStr(u"VCardFile"), QStringLiteral("vcf"), this);
     if (!path.isEmpty())
         importVCardFrom(path);
 }

@@ -7,11 +7,11 @@
 #include "language/language.h"
 #include "language/messages.h"
 #include "language/namedbutton.h"
+#include "storage/askfilename.h"
 #include "storage/datasetmodel.h"
 #include "storage/tdm.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -134,18 +134,16 @@ QWidget *TAddrImpFrm::buildMappingPage()
     m_grid->verticalHeader()->hide();
     QPushButton *read = namedButton("btnReadTemp", page);
     QPushButton *save = namedButton("btnSaveTemp", page);
-    const auto ask = [this] {
-        return QFileDialog::getSaveFileName(this, LangStr(u"SpecifyImpTemp"), LangStr(u"AddrImpTemp") + QStringLiteral(".iat"),
-            LangStr(u"TemplateFile") + QStringLiteral(" (*.iat)"), nullptr, QFileDialog::DontConfirmOverwrite);
-    };
     connect(read, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, LangStr(u"SpecifyImpTemp"), QString(),
-            LangStr(u"TemplateFile") + QStringLiteral(" (*.iat)"));
+        const QString path = AskFileName(LangStr(u"AddrImpTemp") + QStringLiteral(".iat"), LangStr(u"SpecifyImpTemp"),
+            LangStr(u"TemplateFile"), QStringLiteral("iat"), this);
         if (!path.isEmpty())
             loadTemplate(path);
     });
-    connect(save, &QPushButton::clicked, this, [this, ask] {
-        if (const QString path = ask(); !path.isEmpty())
+    connect(save, &QPushButton::clicked, this, [this] {
+        const QString path = AskSaveFileName(
+            LangStr(u"AddrImpTemp"), LangStr(u"SpecifyImpTemp"), LangStr(u"TemplateFile"), QStringLiteral("iat"), this);
+        if (!path.isEmpty())
             saveTemplate(path);
     });
     auto *row = new QHBoxLayout;
@@ -210,8 +208,8 @@ void TAddrImpFrm::runImport()
 
 void TAddrImpFrm::browse()
 {
-    const QString path = QFileDialog::getOpenFileName(this, LangStr(u"SpecifyImpFileName"), m_file->text(),
-        LangStr(u"TextFile") + QStringLiteral(" (*.csv *.txt)"));
+    const QString path = AskFileName(
+        m_file->text(), LangStr(u"SpecifyImpFileName"), LangStr(u"TextFile"), QStringLiteral("csv txt"), this);
     if (!path.isEmpty())
         m_file->setText(path);
 }

@@ -42,6 +42,12 @@ QTextTable *insertTable(QTextCursor &cursor, int rows, const QList<Column> &colu
 
 } // namespace
 
+Column column(bool chinese, const char16_t *field, const char16_t *chineseCaption, const char16_t *englishCaption,
+    int percent, bool wraps)
+{
+    return { QString::fromUtf16(field), QString::fromUtf16(chinese ? chineseCaption : englishCaption), percent, wraps };
+}
+
 std::unique_ptr<QTextDocument> build(const TDataSet &rows, const Layout &layout)
 {
     auto document = std::make_unique<QTextDocument>();

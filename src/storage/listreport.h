@@ -20,6 +20,10 @@ struct Column
     bool wraps = false; // only such columns break their text over lines
 };
 
+// A column captioned in Chinese or in English.
+[[nodiscard]] Column column(bool chinese, const char16_t *field, const char16_t *chineseCaption,
+    const char16_t *englishCaption, int percent, bool wraps = false);
+
 struct Layout
 {
     QString title;

@@ -16,7 +16,6 @@
 #include "taskwindow/weekpage.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -245,8 +244,8 @@ void TTaskFrm::runSearch(const TaskSearch &search)
 
 void TTaskFrm::importFile()
 {
-    const QString path = QFileDialog::getOpenFileName(this, LangStr(u"SpecifyImpFileName"), QString(),
-        LangStr(u"TextFile") + QStringLiteral(" (*.csv *.txt)"));
+    const QString path = AskFileName(
+        QString(), LangStr(u"SpecifyImpFileName"), LangStr(u"TextFile"), QStringLiteral("csv txt"), this);
     if (!path.isEmpty())
         importFrom(path);
 }

@@ -54,25 +54,10 @@ void TestContactCsv::exportQuotesAndBreaks()
 void TestContactCsv::exportThenImportRestoresEveryField()
 {
     ContactsFixture fixture;
-    QHash<QString, QVariant> values;
-    for (const FieldDef &field : fixture.contacts().fields()) {
-        if (field.name == u"photo")
-            continue; // an entry of the photo archive, checked below
-        if (field.type == FieldType::Date)
-            values.insert(field.name, QDate(1990, 2, 28));
-        else
-            values.insert(field.name, field.name.left(2) + QStringLiteral("值,\"\n")); // fits the narrowest field
-    }
-    values.insert("name", "张'三");
-    values.insert("ShortName", "ZS");
-    fixture.add(values);
-    fixture.addNamed("李四");
     const PhotoStore photos(*fixture.data);
-    QString error;
-    fixture.contacts().first();
-    QVERIFY(photos.replace(fixture.contacts(), pngOf(Qt::red), &error));
-
+    const QHash<QString, QString> texts = fixture.addFullContact(QStringLiteral("值,\"\n"), photos);
     const QString path = fixture.dir.filePath("out.csv");
+    QString error;
     QVERIFY(ContactCsv::exportFile(fixture.contacts(), fixture.fieldList(), path, &error));
     ContactCsv::ImportFile file;
     ContactCsv::ImportError failure;
@@ -81,24 +66,7 @@ void TestContactCsv::exportThenImportRestoresEveryField()
     for (const ContactCsv::MapRow &row : mapping)
         QCOMPARE(row.target, row.source);
     QCOMPARE(ContactCsv::import(*fixture.data, file, mapping, fixture.fieldList(), &photos, &failure), 2);
-
-    TGnTbl &contacts = fixture.contacts();
-    QCOMPARE(contacts.recordCount(), 4);
-    QVERIFY(contacts.setRecNo(0));
-    const QString oldPhoto = contacts.text(u"photo");
-    QVERIFY(contacts.setRecNo(2));
-    for (const FieldDef &field : contacts.fields()) {
-        if (field.name == u"photo")
-            continue;
-        const QVariant value = values.value(field.name);
-        const QString expected
-            = value.typeId() == QMetaType::QDate ? value.toDate().toString("yyyy.MM.dd") : value.toString();
-        QCOMPARE(contacts.text(field.name), expected);
-    }
-    // The copy has a picture entry of its own with the same picture.
-    QVERIFY(!contacts.text(u"photo").isEmpty());
-    QVERIFY(contacts.text(u"photo") != oldPhoto);
-    QCOMPARE(photos.image(contacts.text(u"photo")), photos.image(oldPhoto));
+    fixture.verifyCopies(texts, photos);
 }
 
 void TestContactCsv::headerWithBlanksMapsAutomatically()

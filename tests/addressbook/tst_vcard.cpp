@@ -32,45 +32,14 @@ private:
 void TestVCard::exportThenImportRestoresEveryField()
 {
     ContactsFixture fixture;
-    QHash<QString, QVariant> values;
-    for (const FieldDef &field : fixture.contacts().fields()) {
-        if (field.type == FieldType::Date)
-            values.insert(field.name, QDate(1990, 2, 28));
-        else if (field.name != u"photo")
-            values.insert(field.name, field.name.left(2) + QStringLiteral("值;,\\\n")); // fits the narrowest field
-    }
-    values.insert("name", "张'三");
-    values.insert("ShortName", "Z'S"); // the initials of the name, as the card keeps them
-    fixture.add(values);
-    fixture.addNamed("Ann Lee");
     const PhotoStore photos(*fixture.data);
-    QString error;
-    fixture.contacts().first();
-    QVERIFY(photos.replace(fixture.contacts(), pngOf(Qt::red), &error));
-
+    const QHash<QString, QString> texts = fixture.addFullContact(QStringLiteral("值;,\\\n"), photos);
     const QString path = fixture.dir.filePath("out.vcf");
+    QString error;
     QVERIFY(VCard::exportFile(fixture.contacts(), &photos, path, &error));
     VCard::ImportError failure;
     QCOMPARE(VCard::importFile(*fixture.data, path, &photos, &failure), 2);
-
-    TGnTbl &contacts = fixture.contacts();
-    QCOMPARE(contacts.recordCount(), 4);
-    QVERIFY(contacts.setRecNo(0));
-    const QString oldPhoto = contacts.text(u"photo");
-    QVERIFY(contacts.setRecNo(2));
-    for (const FieldDef &field : contacts.fields()) {
-        if (field.name == u"photo")
-            continue;
-        const QVariant value = values.value(field.name);
-        const QString expected
-            = value.typeId() == QMetaType::QDate ? value.toDate().toString("yyyy.MM.dd") : value.toString();
-        QCOMPARE(contacts.text(field.name), expected);
-    }
-    QVERIFY(contacts.text(u"photo") != oldPhoto);
-    QCOMPARE(photos.image(contacts.text(u"photo")), photos.image(oldPhoto));
-    QVERIFY(contacts.setRecNo(3));
-    QCOMPARE(contacts.text(u"name"), "Ann Lee");
-    QCOMPARE(contacts.text(u"ShortName"), "AnnLee");
+    fixture.verifyCopies(texts, photos);
 }
 
 void TestVCard::writesVersion4()
