@@ -1,6 +1,7 @@
 #include "contactcard.h"
 
 #include "language/pinyin.h"
+#include "storage/gbtext.h"
 #include "storage/sqlstmt.h"
 #include "storage/tdm.h"
 
@@ -90,6 +91,22 @@ bool refreshShortNames(Tdm &data)
     if (changed)
         contacts.refresh();
     return changed;
+}
+
+void refuseOverlongText(TGnTbl &contacts, const std::function<QString(const QString &field)> &caption)
+{
+    for (const FieldDef &field : contacts.fields()) {
+        if (field.type != FieldType::String)
+            continue;
+        const int size = field.size;
+        const QString name = field.name;
+        contacts.setTextValidator(
+            name,
+            [size](const QString &text) -> std::optional<QVariant> {
+                return GbText::byteLength(text) > size ? std::nullopt : std::optional<QVariant>(text);
+            },
+            QStringLiteral("AddrFieldTooLong"), [caption, name] { return caption(name); });
+    }
 }
 
 void setShortName(TGnTbl &contacts)

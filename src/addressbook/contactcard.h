@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class TGnTbl;
 class Tdm;
 
@@ -22,6 +24,11 @@ bool appendNew(TGnTbl &contacts);
 // Gives every contact the pinyin initials of its name in `ShortName`; true
 // when a contact changed. Nothing happens when the table lacks either field.
 bool refreshShortNames(Tdm &data);
+
+// Makes every text field refuse typed text longer than the field (in GB18030
+// bytes) with the message "AddrFieldTooLong" followed by the field's caption,
+// instead of cutting it.
+void refuseOverlongText(TGnTbl &contacts, const std::function<QString(const QString &field)> &caption);
 
 // Stores the initials of the current contact's name in its `ShortName`.
 void setShortName(TGnTbl &contacts);

@@ -100,6 +100,7 @@ TAddrBookFrm::TAddrBookFrm(Tdm &data, QMainWindow *host, QWidget *parent)
     if (!listOpen)
         m_data.UAddrFld->Close();
     ContactCard::refreshShortNames(m_data);
+    ContactCard::refuseOverlongText(*m_data.AddrBook, [this](const QString &field) { return m_fields.titleOf(field); });
 
     buildActions();
     m_groups = new QListWidget(this);

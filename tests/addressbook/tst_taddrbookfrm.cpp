@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -186,6 +187,30 @@ private slots:
         QCOMPARE(fixture->contacts().recordCount(), 5);
         QCOMPARE(fixture->contacts().text(u"ShortName"), "ZS");
         QCOMPARE(fixture->contacts().text(u"Mobil"), "13800000000");
+    }
+
+    void overlongTextIsRefused()
+    {
+        installDataMessages(fixture->data.get());
+        openWindow();
+        search("SeekPy", "zs");
+        type("edName", QString(16, u'长')); // 32 bytes where 30 fit
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told.first().startsWith(LangStr(u"AddrFieldTooLong").left(6)));
+        QVERIFY(told.first().endsWith("姓名"));
+        QCOMPARE(fixture->contacts().text(u"name"), "张三");
+        type("edName", QString(15, u'长'));
+        QCOMPARE(fixture->contacts().text(u"name"), QString(15, u'长'));
+    }
+
+    void windowStateIsKept()
+    {
+        openWindow();
+        window->list()->horizontalHeader()->resizeSection(fixture->contacts().fieldIndex(u"name"), 177);
+        window->close();
+        window.reset();
+        openWindow();
+        QCOMPARE(window->list()->horizontalHeader()->sectionSize(fixture->contacts().fieldIndex(u"name")), 177);
     }
 
     void copyAsNew()
@@ -409,7 +434,7 @@ private slots:
         TAddrImpFrm wizard(*fixture->data, nullptr);
         QCOMPARE(missingLanguageKeys(&wizard, file), QStringList());
         for (const char *key : { "SelectPhoto", "PictureFile", "PhotoNotStored", "AddrImportError", "AddrImported",
-                 "ImpBadLine", "ImpTemplateError", "VCardFile", "PdfFile" })
+                 "ImpBadLine", "ImpTemplateError", "VCardFile", "PdfFile", "AddrFieldTooLong" })
             QVERIFY(!file.value(u"Misc", QString::fromLatin1(key)).isEmpty());
     }
 };
