@@ -38,6 +38,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -94,11 +95,7 @@ TAddrBookFrm::TAddrBookFrm(Tdm &data, QMainWindow *host, QWidget *parent)
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_data.AddrBook->setFiltered(false);
     m_data.AddrBook->Open();
-    const bool listOpen = m_data.UAddrFld->isActive();
-    if (listOpen || m_data.UAddrFld->Open())
-        m_fields = ContactFieldList(*m_data.UAddrFld);
-    if (!listOpen)
-        m_data.UAddrFld->Close();
+    readFieldList();
     ContactCard::refreshShortNames(m_data);
     ContactCard::refuseOverlongText(*m_data.AddrBook, [this](const QString &field) { return m_fields.titleOf(field); });
 
@@ -184,6 +181,28 @@ TAddrBookFrm::~TAddrBookFrm()
 {
     // The tool bar lives in the main window; it goes with this window.
     delete m_toolBar.data();
+}
+
+void TAddrBookFrm::readFieldList()
+{
+    const bool listOpen = m_data.UAddrFld->isActive();
+    if (listOpen || m_data.UAddrFld->Open())
+        m_fields = ContactFieldList(*m_data.UAddrFld);
+    if (!listOpen)
+        m_data.UAddrFld->Close();
+}
+
+void TAddrBookFrm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowTitleChange || !m_card)
+        return;
+    // Each language has its own field list, with captions in that language.
+    readFieldList();
+    captionColumns();
+    m_card->setFieldList(m_fields);
+    fillGroups();
+    showCount(false);
 }
 
 void TAddrBookFrm::setServices(AddrBookServices services)
@@ -302,10 +321,10 @@ void TAddrBookFrm::buildList()
             continue;
         header->showSection(column);
         header->moveSection(header->visualIndex(column), position++);
-        m_model->setHeaderData(column, Qt::Horizontal, row.title);
         if (row.centred)
             m_list->setItemDelegateForColumn(column, new CentredDelegate(m_list));
     }
+    captionColumns();
     header->setDefaultAlignment(Qt::AlignCenter);
     header->setSectionsClickable(true);
     connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
@@ -316,8 +335,20 @@ void TAddrBookFrm::buildList()
     connect(m_list, &QAbstractItemView::doubleClicked, this, [this] { m_detail->setChecked(true); });
 }
 
+void TAddrBookFrm::captionColumns()
+{
+    for (const ContactFieldRow &row : m_fields.listColumns()) {
+        if (const int column = m_data.AddrBook->fieldIndex(row.name); column >= 0)
+            m_model->setHeaderData(column, Qt::Horizontal, row.title);
+    }
+}
+
 void TAddrBookFrm::fillGroups()
 {
+    // The chosen relation stays chosen; its filter is already in force.
+    const int current = m_groups->currentRow();
+    const QString chosen = current > 0 ? m_groups->item(current)->text() : QString();
+    const QSignalBlocker blocker(m_groups);
     m_groups->clear();
     m_groups->addItem(LangStr(u"All"));
     for (const QString &relation : ContactGroups::relationsByCount(m_data)) {
@@ -325,6 +356,9 @@ void TAddrBookFrm::fillGroups()
         if (m_groups->findItems(caption, Qt::MatchExactly).isEmpty())
             m_groups->addItem(caption);
     }
+    const QList<QListWidgetItem *> found = m_groups->findItems(chosen, Qt::MatchExactly);
+    if (current == 0 || !found.isEmpty())
+        m_groups->setCurrentItem(current == 0 ? m_groups->item(0) : found.first());
 }
 
 void TAddrBookFrm::fillChoices()
@@ -670,7 +704,7 @@ void TAddrBookFrm::contactsAdded()
 {
     fillGroups();
     fillChoices();
-    m_data.AddrBook->setFiltered(false);
+    selectGroup(0); // every contact, the new ones among them
 }
 
 void TAddrBookFrm::importVCard()

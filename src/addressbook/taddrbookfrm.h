@@ -78,11 +78,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // The language file gives the window its title: the texts the window makes itself follow.
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildActions();
     QWidget *buildSearchRow();
     void buildList();
+    void readFieldList();
+    void captionColumns();
     QAction *toolAction(const char *name, void (TAddrBookFrm::*slot)());
     void fillGroups();
     void fillChoices();

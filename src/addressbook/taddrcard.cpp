@@ -53,6 +53,7 @@ void TAddrCard::addRow(QFormLayout *form, const QString &field, QWidget *box)
     auto *label = new QLabel(m_fields.titleOf(field), box->parentWidget());
     label->setObjectName(QStringLiteral("outLbl") + box->objectName());
     label->setBuddy(box);
+    m_labels.append({ label, field });
     form->addRow(label, box);
     box->setEnabled(m_contacts->fieldIndex(field) >= 0);
     box->installEventFilter(this);
@@ -178,6 +179,14 @@ void TAddrCard::buildOverview()
         m_overview[i]->setLineWrapMode(QPlainTextEdit::NoWrap);
         row->addWidget(m_overview[i], i % 2 == 0 ? 1 : 2);
     }
+}
+
+void TAddrCard::setFieldList(const ContactFieldList &fields)
+{
+    m_fields = fields;
+    for (const auto &[label, field] : std::as_const(m_labels))
+        label->setText(m_fields.titleOf(field));
+    showOverview();
 }
 
 void TAddrCard::showOverview()

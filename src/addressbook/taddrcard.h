@@ -31,6 +31,8 @@ public:
     [[nodiscard]] QComboBox *dutyBox() const { return m_duty; }
     // Fills the overview page from the current contact.
     void showOverview();
+    // Labels the boxes with the captions of another field list (another language's).
+    void setFieldList(const ContactFieldList &fields);
 
 signals:
     // The picture was double-clicked.
@@ -64,4 +66,5 @@ private:
     QComboBox *m_group = nullptr;
     QComboBox *m_duty = nullptr;
     QPlainTextEdit *m_overview[4] = {};
+    QList<std::pair<QLabel *, QString>> m_labels; // and the field each names
 };

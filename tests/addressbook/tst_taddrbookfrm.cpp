@@ -203,6 +203,24 @@ private slots:
         QCOMPARE(fixture->contacts().text(u"name"), QString(15, u'长'));
     }
 
+    void languageSwitchWhileOpen()
+    {
+        openWindow();
+        window->groups()->setCurrentRow(1);
+        useLanguage(EnglishLanguage);
+        Language::applyToData(*fixture->data);
+        LocalizeForm(window.get());
+        QCOMPARE(window->windowTitle(), "Address book");
+        QCOMPARE(groupCaptions().first(), "All contacts");
+        QCOMPARE(window->groups()->currentRow(), 1);
+        QCOMPARE(listedNames(), QStringList({ "张三", "王五" })); // the data keep their meaning
+        const int name = fixture->contacts().fieldIndex(u"name");
+        QCOMPARE(window->list()->model()->headerData(name, Qt::Horizontal).toString(), "Name");
+        QCOMPARE(child<QLabel>("outLbledName")->text(), "Name");
+        QCOMPARE(child<QComboBox>("cbSex")->itemText(0), "Male");
+        QVERIFY(child<QLabel>("AddrNum")->text().startsWith("Contacts:"));
+    }
+
     void windowStateIsKept()
     {
         openWindow();
