@@ -57,6 +57,11 @@ bool appendNew(TGnTbl &contacts)
     return contacts.append();
 }
 
+QString initialsOf(const QString &name)
+{
+    return PinyinInitials(name.trimmed()).toUpper();
+}
+
 int sameNameCount(const Tdm &data, const QString &name)
 {
     if (name.isEmpty() || data.AddrBook->fieldIndex(u"name") < 0)
@@ -78,7 +83,7 @@ bool refreshShortNames(Tdm &data)
     SqlStmt update(data.handle(), QStringLiteral("UPDATE %1 SET ShortName = ? WHERE rowid = ?").arg(contacts.sqlName()));
     QList<QVariantList> changes; // collected first: the rows are not changed under a running select
     while (rows.next()) {
-        const QString initials = PinyinInitials(rows.value(1).toString().trimmed()).left(size);
+        const QString initials = initialsOf(rows.value(1).toString()).left(size);
         if (initials != rows.value(2).toString())
             changes.append({ initials.isEmpty() ? QVariant() : QVariant(initials), rows.intValue(0) });
     }
@@ -113,7 +118,7 @@ void setShortName(TGnTbl &contacts)
 {
     if (contacts.fieldIndex(u"ShortName") < 0 || contacts.recNo() < 0)
         return;
-    const QString initials = PinyinInitials(contacts.text(u"name").trimmed());
+    const QString initials = initialsOf(contacts.text(u"name"));
     if (initials != contacts.text(u"ShortName") && contacts.setValue(u"ShortName", initials))
         contacts.post();
 }

@@ -18,6 +18,10 @@ bool copyAsNew(TGnTbl &contacts);
 // Appends an empty contact with order and filter cleared, ready to be typed in.
 bool appendNew(TGnTbl &contacts);
 
+// The initials a contact of this name keeps in `ShortName`: the pinyin
+// initials, Latin letters in upper case so that the search needs no conversion.
+[[nodiscard]] QString initialsOf(const QString &name);
+
 // How many contacts, of all, have this name, letter case of ASCII letters aside.
 [[nodiscard]] int sameNameCount(const Tdm &data, const QString &name);
 

@@ -1,9 +1,9 @@
 #include "contactinsert.h"
 
+#include "contactcard.h"
 #include "contactfieldlist.h"
 
 #include "language/language.h"
-#include "language/pinyin.h"
 #include "storage/gbtext.h"
 #include "storage/sqlstmt.h"
 #include "storage/tdm.h"
@@ -35,8 +35,8 @@ void addInitials(const TGnTbl &table, ContactValues &row)
     const int initials = table.fieldIndex(u"ShortName");
     if (name < 0 || initials < 0 || !row.has(name) || row.has(initials))
         return;
-    const QString text = row.values[row.columns.indexOf(name)].toString().trimmed();
-    row.set(initials, GbText::truncated(PinyinInitials(text), table.fields()[initials].size));
+    const QString text = row.values[row.columns.indexOf(name)].toString();
+    row.set(initials, GbText::truncated(ContactCard::initialsOf(text), table.fields()[initials].size));
 }
 
 bool insert(Tdm &data, const ContactValues &row, QString *error)

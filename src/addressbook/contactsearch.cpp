@@ -1,6 +1,5 @@
 #include "contactsearch.h"
 
-#include "language/pinyin.h"
 #include "storage/sqlstmt.h"
 #include "storage/tdm.h"
 
@@ -14,6 +13,25 @@ namespace {
 // The fields the free-text search looks at.
 constexpr const char16_t *FreeTextFields[] = { u"name", u"company", u"dept", u"nickname", u"email", u"mobil",
     u"HomeTel", u"OTel", u"street", u"ostreet", u"Province", u"Oprovince", u"city", u"Ocity" };
+
+// The rows that pass the condition now, as a filter; empty when none does. The
+// contacts found stay listed while they are edited, even when an edit takes
+// them out of the condition.
+ContactFilter matching(const Tdm &data, const ContactFilter &condition)
+{
+    if (condition.isEmpty())
+        return {};
+    SqlStmt select(data.handle(),
+        QStringLiteral("SELECT rowid FROM %1 WHERE ").arg(data.AddrBook->sqlName()) + condition.condition);
+    select.bindAll(condition.binds);
+    QJsonArray rows;
+    while (select.next())
+        rows.append(select.intValue(0));
+    if (rows.isEmpty())
+        return {};
+    return { QStringLiteral("rowid IN (SELECT value FROM json_each(?))"),
+        { QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)) } };
+}
 
 } // namespace
 
@@ -49,47 +67,26 @@ ContactFilter freeText(const Tdm &data, QStringView text)
     if (text.trimmed().isEmpty())
         return {};
     const QString pattern = freeTextPattern(text);
-    ContactFilter filter;
+    ContactFilter condition;
     QStringList parts;
     for (const char16_t *field : FreeTextFields) {
         const int column = data.AddrBook->fieldIndex(field);
         if (column < 0)
             continue;
         parts << Fields::quoted(data.AddrBook->fields()[column].name) + QStringLiteral(" LIKE ? ESCAPE '\\'");
-        filter.binds << pattern;
+        condition.binds << pattern;
     }
-    filter.condition = parts.join(QStringLiteral(" OR "));
-    return filter;
+    condition.condition = parts.join(QStringLiteral(" OR "));
+    return matching(data, condition);
 }
 
 ContactFilter pinyin(const Tdm &data, QStringView text)
 {
     QString wanted = text.toString().toUpper();
     wanted.remove(u' ');
-    if (wanted.isEmpty() || data.AddrBook->fieldIndex(u"name") < 0)
+    if (wanted.isEmpty() || data.AddrBook->fieldIndex(u"ShortName") < 0)
         return {};
-    // The initials come from the names as they are now, so contacts typed in
-    // elsewhere are found without waiting for their stored initials.
-    SqlStmt names(data.handle(), QStringLiteral("SELECT rowid, name FROM %1").arg(data.AddrBook->sqlName()));
-    QJsonArray found;
-    while (names.next()) {
-        if (PinyinInitials(names.value(1).toString()).toUpper().startsWith(wanted))
-            found.append(names.intValue(0));
-    }
-    if (found.isEmpty())
-        return {};
-    return { QStringLiteral("rowid IN (SELECT value FROM json_each(?))"),
-        { QString::fromUtf8(QJsonDocument(found).toJson(QJsonDocument::Compact)) } };
-}
-
-int count(const Tdm &data, const ContactFilter &filter)
-{
-    QString sql = QStringLiteral("SELECT count(*) FROM %1").arg(data.AddrBook->sqlName());
-    if (!filter.isEmpty())
-        sql += QStringLiteral(" WHERE ") + filter.condition;
-    SqlStmt statement(data.handle(), sql);
-    statement.bindAll(filter.binds);
-    return statement.next() ? int(statement.intValue(0)) : 0;
+    return matching(data, { QStringLiteral("ShortName LIKE ? ESCAPE '\\'"), { likeLiteral(wanted) + u'%' } });
 }
 
 } // namespace ContactSearch

@@ -16,16 +16,18 @@ namespace ContactSearch {
 // so "li 13" gives "%l%i%13%".
 [[nodiscard]] QString freeTextPattern(QStringView text);
 
+// Both searches look at all contacts, whatever the table's filter, and give
+// the contacts found as a filter on their rows; empty when nobody matches or
+// the text is blank.
+
 // The contacts whose name, company, department, nickname, e-mail, telephones,
 // streets, provinces or cities match the free-text pattern; only the fields the
-// table has take part. Empty when the text is blank.
+// table has take part.
 [[nodiscard]] ContactFilter freeText(const Tdm &data, QStringView text);
 
-// The contacts whose name's pinyin initials begin with `text` (letter case and
-// blanks aside). Empty when nobody matches or the text is blank.
+// The contacts whose initials (`ShortName`, which the address book keeps with
+// the name, see ContactCard::initialsOf) begin with `text`, letter case and
+// blanks aside.
 [[nodiscard]] ContactFilter pinyin(const Tdm &data, QStringView text);
-
-// How many contacts, of all, pass the filter.
-[[nodiscard]] int count(const Tdm &data, const ContactFilter &filter);
 
 } // namespace ContactSearch

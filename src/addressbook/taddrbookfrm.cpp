@@ -415,7 +415,7 @@ void TAddrBookFrm::pinyinSearch()
 void TAddrBookFrm::freeTextSearch()
 {
     const ContactFilter filter = ContactSearch::freeText(m_data, m_intlSeek->text());
-    if (!filter.isEmpty() && ContactSearch::count(m_data, filter) > 0) {
+    if (!filter.isEmpty()) {
         applyFilter(*m_data.AddrBook, filter);
         m_data.AddrBook->first();
     } else if (m_services.beep) {

@@ -93,7 +93,7 @@ struct ContactsFixture : AddrFixture
         QCOMPARE(photos.image(table.text(u"photo")), photos.image(photo));
         QVERIFY(table.setRecNo(3));
         QCOMPARE(table.text(u"name"), "Ann Lee");
-        QCOMPARE(table.text(u"ShortName"), "AnnLee");
+        QCOMPARE(table.text(u"ShortName"), "ANNLEE");
     }
 
     // The names of the contacts the table shows, in its order.
