@@ -486,8 +486,10 @@ void TAddrBookFrm::deleteContact()
     const QString name = contacts.text(u"name");
     if (!name.isEmpty() && !AskOkCancel(LangStr(u"RealDelete") + name + LangStr(u"RecordOf")))
         return;
-    if (contacts.remove())
-        save();
+    const QString photo = contacts.state() == TDataSet::State::Insert ? QString() : contacts.text(u"photo");
+    if (contacts.remove() && contacts.Save())
+        m_photos->remove(photo); // every picture entry belongs to one contact
+    save();
     fillGroups();
 }
 

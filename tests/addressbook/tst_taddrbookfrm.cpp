@@ -249,11 +249,19 @@ private slots:
     {
         openWindow();
         search("IntlSeek", "O'B");
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        const QString picture = fixture->dir.filePath("face.png");
+        QVERIFY(image.save(picture));
+        QVERIFY(window->setPhotoFrom(picture));
+        const QString entry = fixture->contacts().text(u"photo");
+        QVERIFY(!PhotoStore(*fixture->data).bytes(entry).isEmpty());
         trigger("btnDel");
         QCOMPARE(asked.size(), 1);
         QVERIFY(asked.first().contains("O'Brien"));
         fixture->contacts().setFiltered(false);
         QCOMPARE(fixture->contacts().recordCount(), 3);
+        QVERIFY(PhotoStore(*fixture->data).bytes(entry).isEmpty()); // the picture went with the contact
         // Saved at once: the archive no longer holds the contact.
         QVERIFY(fixture->data->closeUserTables());
         QVERIFY(CreateAddrBookFromUAddrFld(*fixture->data));
