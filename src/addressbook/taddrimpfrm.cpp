@@ -83,6 +83,7 @@ TAddrImpFrm::TAddrImpFrm(Tdm &data, const PhotoStore *photos, QWidget *parent)
     m_next->setDefault(true);
     QPushButton *cancel = namedButton("btnCancel", this);
     QPushButton *help = namedButton("btnHelp", this);
+    help->setShortcut(QKeySequence::HelpContents);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(help);
     buttons->addStretch();
