@@ -69,7 +69,7 @@ QLineEdit *TAddrCard::edit(QFormLayout *form, const QString &field, const char *
     return box;
 }
 
-QComboBox *TAddrCard::choice(QFormLayout *form, const QString &field, const char *name, int presets)
+QComboBox *TAddrCard::choice(QFormLayout *form, const QString &field, const char *name, int presets, bool numbered)
 {
     auto *box = new QComboBox(form->parentWidget());
     box->setObjectName(QString::fromLatin1(name));
@@ -79,6 +79,15 @@ QComboBox *TAddrCard::choice(QFormLayout *form, const QString &field, const char
         box->addItem(QString());
     addRow(form, field, box);
     box->lineEdit()->installEventFilter(this);
+    // Connected before the binding, so that the entry is what gets stored.
+    if (numbered) {
+        connect(box->lineEdit(), &QLineEdit::editingFinished, this, [box] {
+            const QString typed = box->currentText().trimmed();
+            const int index = typed.size() == 1 ? typed.toInt() - 1 : -1;
+            if (index >= 0 && index < box->count())
+                box->setCurrentIndex(index);
+        });
+    }
     if (box->isEnabled())
         m_binder->bindText(box, field);
     return box;
@@ -122,13 +131,7 @@ void TAddrCard::buildMain()
         m_binder->bind(memo, QStringLiteral("memo"));
 
     edit(right, QStringLiteral("Mobil"), "edMobil");
-    QComboBox *sex = choice(right, QStringLiteral("sex"), "cbSex", SexPresets);
-    // "1" and "2" are quick ways to type the two entries.
-    connect(sex->lineEdit(), &QLineEdit::editingFinished, this, [sex] {
-        const int index = sex->currentText().trimmed().toInt() - 1;
-        if (index >= 0 && index < sex->count() && sex->currentText().trimmed().size() == 1)
-            sex->setCurrentIndex(index);
-    });
+    choice(right, QStringLiteral("sex"), "cbSex", SexPresets, true);
     m_relation = choice(right, QStringLiteral("relate"), "cbRelate", RelationPresets);
     m_group = choice(right, QStringLiteral("group"), "cbGroup", 0);
     m_duty = choice(right, QStringLiteral("duty"), "cbDuty", 0);

@@ -50,7 +50,8 @@ private:
         const char *name;
     };
     void edits(QFormLayout *form, std::initializer_list<Box> boxes);
-    QComboBox *choice(QFormLayout *form, const QString &field, const char *name, int presets);
+    // `numbered`: typing "1", "2" ... chooses that entry.
+    QComboBox *choice(QFormLayout *form, const QString &field, const char *name, int presets, bool numbered = false);
     void addRow(QFormLayout *form, const QString &field, QWidget *box);
     void buildMain();
     void buildPersonal();

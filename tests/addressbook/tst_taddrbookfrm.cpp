@@ -99,6 +99,16 @@ private:
         return captions;
     }
 
+    // A picture file as a person would choose one.
+    [[nodiscard]] QString pictureFile(Qt::GlobalColor colour) const
+    {
+        const QString path = fixture->dir.filePath("face.png");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(pngOf(colour)) < 0)
+            qFatal("cannot write the picture");
+        return path;
+    }
+
     void screenshot(const QString &name) const
     {
         const QString path = QCoreApplication::applicationDirPath() + u'/' + name;
@@ -181,6 +191,14 @@ private slots:
         QCOMPARE(told.size(), 1);
         QVERIFY(told.first().contains("张三"));
         type("edMobil", "13800000000");
+        // "2" in the sex box is its second entry; Enter moves on as Tab does.
+        auto *sex = child<QComboBox>("cbSex");
+        sex->setFocus();
+        sex->lineEdit()->selectAll();
+        QTest::keyClicks(sex->lineEdit(), "2");
+        QTest::keyClick(sex->lineEdit(), Qt::Key_Return);
+        QCOMPARE(fixture->contacts().text(u"sex"), "女");
+        QCOMPARE(QApplication::focusWidget(), child<QComboBox>("cbRelate"));
         QVERIFY(child<QAction>("btnSave")->isEnabled());
         trigger("btnSave");
         QVERIFY(!child<QAction>("btnSave")->isEnabled());
@@ -249,11 +267,7 @@ private slots:
     {
         openWindow();
         search("IntlSeek", "O'B");
-        QImage image(4, 4, QImage::Format_RGB32);
-        image.fill(Qt::green);
-        const QString picture = fixture->dir.filePath("face.png");
-        QVERIFY(image.save(picture));
-        QVERIFY(window->setPhotoFrom(picture));
+        QVERIFY(window->setPhotoFrom(pictureFile(Qt::green)));
         const QString entry = fixture->contacts().text(u"photo");
         QVERIFY(!PhotoStore(*fixture->data).bytes(entry).isEmpty());
         trigger("btnDel");
@@ -291,11 +305,7 @@ private slots:
     {
         openWindow();
         search("SeekPy", "zs");
-        QImage image(40, 50, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        const QString path = fixture->dir.filePath("face.jpg");
-        QVERIFY(image.save(path));
-        QVERIFY(window->setPhotoFrom(path));
+        QVERIFY(window->setPhotoFrom(pictureFile(Qt::red)));
         QVERIFY(!window->card()->photo()->pixmap().isNull());
         window->close();
         window.reset();
