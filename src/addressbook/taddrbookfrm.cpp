@@ -104,38 +104,10 @@ TAddrBookFrm::TAddrBookFrm(Tdm &data, QMainWindow *host, QWidget *parent)
     m_groups->setObjectName(QStringLiteral("AddrGrp"));
     m_groups->setContextMenuPolicy(Qt::CustomContextMenu);
     buildList();
-    m_card = new TAddrCard(m_data.AddrBook, m_fields, this);
-
-    auto *detail = new QWidget(this);
-    detail->setObjectName(QStringLiteral("detail"));
-    auto *detailLayout = new QVBoxLayout(detail);
-    detailLayout->setContentsMargins(0, 0, 0, 0);
-    detailLayout->addWidget(m_card, 1);
-    auto *cardButtons = new QHBoxLayout;
-    const std::pair<const char *, void (TAddrBookFrm::*)()> buttons[] = {
-        { "btnAddCard", &TAddrBookFrm::newContact },
-        { "btnDelCard", &TAddrBookFrm::deleteContact },
-        { "btnLastCard", nullptr },
-        { "btnNextCard", nullptr },
-        { "btnCopyAdd", &TAddrBookFrm::copyAsNew },
-    };
-    for (const auto &[name, slot] : buttons) {
-        QPushButton *button = namedButton(name, detail);
-        cardButtons->addWidget(button);
-        if (slot)
-            connect(button, &QPushButton::clicked, this, slot);
-    }
-    cardButtons->addStretch();
-    detailLayout->addLayout(cardButtons);
-    connect(findChild<QPushButton *>(QStringLiteral("btnLastCard")), &QPushButton::clicked, this,
-        [this] { m_data.AddrBook->prior(); });
-    connect(findChild<QPushButton *>(QStringLiteral("btnNextCard")), &QPushButton::clicked, this,
-        [this] { m_data.AddrBook->next(); });
-
     m_listSplit = new QSplitter(Qt::Vertical, this);
     m_listSplit->setObjectName(QStringLiteral("outListSplit"));
     m_listSplit->addWidget(m_list);
-    m_listSplit->addWidget(detail);
+    m_listSplit->addWidget(buildDetail());
     auto *right = new QWidget(this);
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
@@ -172,7 +144,7 @@ TAddrBookFrm::TAddrBookFrm(Tdm &data, QMainWindow *host, QWidget *parent)
     showCount(true);
     showDetail(false);
     showPhoto();
-    m_state = new FormState(this, m_data.appDir() + QStringLiteral("Orlipane.ini"), objectName(),
+    new FormState(this, m_data.appDir() + QStringLiteral("Orlipane.ini"), objectName(),
         { QStringLiteral("AddrList.ColWidths"), QStringLiteral("AddrGrp.Width"), QStringLiteral("detail.Height"),
             QStringLiteral("btnDetail.Checked") });
 }
@@ -262,6 +234,35 @@ void TAddrBookFrm::buildActions()
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this, run);
     }
+}
+
+QWidget *TAddrBookFrm::buildDetail()
+{
+    auto *detail = new QWidget(this);
+    detail->setObjectName(QStringLiteral("detail"));
+    m_card = new TAddrCard(m_data.AddrBook, m_fields, detail);
+    auto *layout = new QVBoxLayout(detail);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_card, 1);
+    auto *buttons = new QHBoxLayout;
+    const std::pair<const char *, std::function<void()>> commands[] = {
+        { "btnAddCard", [this] {
+             save(); // the card's own add keeps what was typed before
+             newContact();
+         } },
+        { "btnDelCard", [this] { deleteContact(); } },
+        { "btnLastCard", [this] { m_data.AddrBook->prior(); } },
+        { "btnNextCard", [this] { m_data.AddrBook->next(); } },
+        { "btnCopyAdd", [this] { copyAsNew(); } },
+    };
+    for (const auto &[name, run] : commands) {
+        QPushButton *button = namedButton(name, detail);
+        buttons->addWidget(button);
+        connect(button, &QPushButton::clicked, this, run);
+    }
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    return detail;
 }
 
 QWidget *TAddrBookFrm::buildSearchRow()
@@ -458,8 +459,6 @@ void TAddrBookFrm::showDetail(bool shown)
 
 void TAddrBookFrm::newContact()
 {
-    if (sender() && sender()->objectName() == u"btnAddCard")
-        save();
     showDetail(true);
     m_card->setCurrentIndex(0);
     if (ContactCard::appendNew(*m_data.AddrBook))

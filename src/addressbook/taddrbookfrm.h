@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 
-class FormState;
 class PhotoStore;
 class QAction;
 class QLabel;
@@ -83,6 +82,7 @@ protected:
 
 private:
     void buildActions();
+    QWidget *buildDetail();
     QWidget *buildSearchRow();
     void buildList();
     void readFieldList();
@@ -129,6 +129,5 @@ private:
     QAction *m_save = nullptr;
     QAction *m_detail = nullptr;
     QAction *m_delete = nullptr;
-    FormState *m_state = nullptr;
     bool m_selecting = false;
 };
