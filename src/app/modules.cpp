@@ -1,5 +1,6 @@
 #include "modules.h"
 
+#include "addressbook/addressbookinstall.h"
 #include "mailfetch/mailfetchinstall.h"
 #include "notebook/notebookinstall.h"
 #include "options/optionsinstall.h"
@@ -15,4 +16,5 @@ void installModules(TMainForm &main, Tdm &data)
     installReminders(main, data);
     installTaskWindow(main, data);
     installNotebook(main, data);
+    installAddressBook(main, data);
 }

@@ -29,21 +29,6 @@ bool open(Tdm &data)
     return (data.AddrBook->isActive() || data.AddrBook->Open()) && hasField(data, u"name");
 }
 
-QStringList relations(Tdm &data)
-{
-    if (!hasField(data, u"relate"))
-        return {};
-    QStringList found;
-    const QStringList stored = column(data,
-        QStringLiteral("SELECT DISTINCT relate FROM %1 ORDER BY relate").arg(data.AddrBook->sqlName()));
-    for (const QString &relation : stored) {
-        const QString trimmed = relation.trimmed();
-        if (!trimmed.isEmpty() && !found.contains(trimmed))
-            found << trimmed;
-    }
-    return found;
-}
-
 QStringList names(Tdm &data, const QString *relation)
 {
     if (!hasField(data, u"name") || (relation && !hasField(data, u"relate")))
@@ -52,7 +37,7 @@ QStringList names(Tdm &data, const QString *relation)
     if (!relation)
         return column(data, QStringLiteral("SELECT name FROM %1 ORDER BY name").arg(table));
     return column(
-        data, QStringLiteral("SELECT name FROM %1 WHERE relate = ? ORDER BY name").arg(table), { *relation });
+        data, QStringLiteral("SELECT name FROM %1 WHERE trim(relate) = ? ORDER BY name").arg(table), { *relation });
 }
 
 QString withTicked(QString text, const QStringList &ticked)

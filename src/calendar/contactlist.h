@@ -11,8 +11,6 @@ namespace ContactList {
 
 // Opens the contact table when needed; false when there is none to read.
 [[nodiscard]] bool open(Tdm &data);
-// The distinct trimmed relations (`relate`) in order.
-[[nodiscard]] QStringList relations(Tdm &data);
 // The names, in order; of one relation when `relation` is given.
 [[nodiscard]] QStringList names(Tdm &data, const QString *relation = nullptr);
 // `text` with each ticked name that does not occur in it yet, followed by ";".

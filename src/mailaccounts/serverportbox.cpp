@@ -1,5 +1,8 @@
 #include "serverportbox.h"
 
+#include "storage/fieldbinder.h"
+#include "storage/tgntbl.h"
+
 #include <QComboBox>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -51,4 +54,21 @@ void TServerPortBox::securityChosen(int choice)
         m_port->setValue(port);
     }
     emit changed();
+}
+
+void bindServerPort(TFieldBinder &fields, TServerPortBox *box, MailProtocol protocol, const QString &portField,
+    const QString &securityField)
+{
+    TGnTbl *table = fields.table();
+    fields.addLoader([table, box, protocol, portField, securityField] {
+        box->setValues(MailServers::portFrom(table->value(portField), protocol),
+            MailServers::securityFrom(table->value(securityField)));
+    });
+    QObject::connect(box, &TServerPortBox::changed, &fields, [&fields, table, box, portField, securityField] {
+        if (fields.isLoading() || !table)
+            return;
+        if (!table->setValue(portField, box->port()) || !table->setValue(securityField, int(box->security()))
+            || !table->post())
+            table->cancel();
+    });
 }

@@ -7,6 +7,7 @@
 class QComboBox;
 class QSpinBox;
 class QWidget;
+class TFieldBinder;
 
 // A server's port box and transport-security box for one protocol. A port left
 // at the usual value of the security choice follows a new choice.
@@ -39,3 +40,7 @@ private:
     QComboBox *m_security;
     TransportSecurity m_shownSecurity = TransportSecurity::None;
 };
+
+// Binds the boxes to a port field and a security field of the binder's table.
+void bindServerPort(TFieldBinder &fields, TServerPortBox *box, MailProtocol protocol, const QString &portField,
+    const QString &securityField);

@@ -2,9 +2,7 @@
 
 #include "accountrows.h"
 #include "accountwriter.h"
-#include "fieldbinder.h"
 #include "formwidgets.h"
-#include "storage/gridlink.h"
 #include "help/showhelp.h"
 #include "language/language.h"
 #include "language/localize.h"
@@ -13,6 +11,8 @@
 #include "serverportbox.h"
 #include "storage/askfilename.h"
 #include "storage/datasetmodel.h"
+#include "storage/fieldbinder.h"
+#include "storage/gridlink.h"
 #include "storage/tdm.h"
 #include "tmailwizfrm.h"
 
@@ -188,7 +188,7 @@ TServerPortBox *TMailActsFrm::bindServerRows(const Page &page, MailProtocol prot
     const bool pop3 = protocol == MailProtocol::Pop3;
     const auto [host, port] = MailForms::addServerRows(page.form, protocol, page.widget);
     m_serverFields->bind(host, pop3 ? QStringLiteral("Pop3Host") : QStringLiteral("SmtpHost"));
-    m_serverFields->bind(port, protocol, pop3 ? QStringLiteral("Pop3Port") : QStringLiteral("SmtpPort"),
+    bindServerPort(*m_serverFields, port, protocol, pop3 ? QStringLiteral("Pop3Port") : QStringLiteral("SmtpPort"),
         pop3 ? QStringLiteral("Pop3Security") : QStringLiteral("SmtpSecurity"));
     return port;
 }

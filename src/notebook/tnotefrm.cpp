@@ -14,7 +14,7 @@
 #include "notebook/tnoteseekfrm.h"
 #include "notebook/trichtextbar.h"
 #include "storage/tdm.h"
-#include "taskwindow/reportpdf.h"
+#include "storage/reportpdf.h"
 #include "taskwindow/reportprint.h"
 
 #include <QAction>

@@ -5,11 +5,26 @@
 #include <QAbstractButton>
 #include <QFileDialog>
 
+namespace {
+
+QString filterOf(const QString &filterName, const QString &extensions)
+{
+    return filterName + QStringLiteral(" (*.") + extensions.split(u' ', Qt::SkipEmptyParts).join(QStringLiteral(" *."))
+        + u')';
+}
+
+} // namespace
+
 QString AskFileName(const QString &defaultName, const QString &title, const QString &filterName,
                     const QString &extension, QWidget *parent)
 {
-    const QString filter = filterName + QStringLiteral(" (*.") + extension + u')';
-    return QFileDialog::getOpenFileName(parent, title, defaultName, filter);
+    return QFileDialog::getOpenFileName(parent, title, defaultName, filterOf(filterName, extension));
+}
+
+QString AskSaveFileName(const QString &defaultName, const QString &title, const QString &filterName,
+                        const QString &extension, QWidget *parent)
+{
+    return QFileDialog::getSaveFileName(parent, title, defaultName + u'.' + extension, filterOf(filterName, extension));
 }
 
 void enableWhileNotEmpty(QAbstractButton *button, TDataSet *dataSet)

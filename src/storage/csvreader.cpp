@@ -7,8 +7,9 @@ namespace {
 class Parser
 {
 public:
-    explicit Parser(QStringView text)
+    Parser(QStringView text, Quoting quoting)
         : m_text(text)
+        , m_quoting(quoting)
     {
     }
 
@@ -58,9 +59,20 @@ private:
             return true;
         }
         ++m_pos;
+        const qsizetype start = m_pos;
+        const int line = m_line;
         for (;;) {
-            if (m_pos >= m_text.size())
-                return fail(QStringLiteral("a quote is not closed"));
+            if (m_pos >= m_text.size()) {
+                if (m_quoting == Quoting::Strict)
+                    return fail(QStringLiteral("a quote is not closed"));
+                // The value is the rest of the line the quote opened.
+                m_pos = start;
+                m_line = line;
+                field->clear();
+                while (m_pos < m_text.size() && m_text[m_pos] != u'\n' && m_text[m_pos] != u'\r')
+                    field->append(m_text[m_pos++]);
+                return true;
+            }
             const QChar c = m_text[m_pos++];
             if (c == u'"') {
                 if (m_pos < m_text.size() && m_text[m_pos] == u'"') {
@@ -68,8 +80,12 @@ private:
                     ++m_pos;
                     continue;
                 }
-                if (m_pos < m_text.size() && !isBoundary(m_text[m_pos]))
-                    return fail(QStringLiteral("text after a closing quote"));
+                if (m_pos < m_text.size() && !isBoundary(m_text[m_pos])) {
+                    if (m_quoting == Quoting::Strict)
+                        return fail(QStringLiteral("text after a closing quote"));
+                    while (m_pos < m_text.size() && !isBoundary(m_text[m_pos]))
+                        field->append(m_text[m_pos++]);
+                }
                 return true;
             }
             if (c == u'\n')
@@ -87,6 +103,7 @@ private:
     }
 
     QStringView m_text;
+    Quoting m_quoting;
     qsizetype m_pos = 0;
     int m_line = 1;
     QString m_error;
@@ -94,10 +111,18 @@ private:
 
 } // namespace
 
-bool parse(QStringView text, QList<Record> *records, QString *error)
+bool parse(QStringView text, QList<Record> *records, QString *error, Quoting quoting)
 {
     records->clear();
-    return Parser(text).run(records, error);
+    return Parser(text, quoting).run(records, error);
+}
+
+QString quoted(const QString &value)
+{
+    if (!value.contains(u',') && !value.contains(u'"') && !value.contains(u'\n') && !value.contains(u'\r'))
+        return value;
+    QString text = value;
+    return u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
 } // namespace Csv

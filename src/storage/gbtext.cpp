@@ -81,4 +81,15 @@ QString decode(QByteArrayView bytes)
     return decoder(bytes);
 }
 
+QString decodeFileText(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        return decode(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
 } // namespace GbText

@@ -13,5 +13,8 @@ namespace GbText {
 
 [[nodiscard]] QByteArray encode(QStringView text);
 [[nodiscard]] QString decode(QByteArrayView bytes);
+// Text of a file: UTF-8 (a byte order mark dropped) when the bytes are valid
+// UTF-8, else GB18030.
+[[nodiscard]] QString decodeFileText(QByteArrayView bytes);
 
 } // namespace GbText

@@ -1,7 +1,9 @@
 #include "tasks/ttaskcontactfrm.h"
 
+#include "addressbook/contactgroups.h"
 #include "calendar/contactlist.h"
 #include "help/showhelp.h"
+#include "language/language.h"
 #include "language/namedbutton.h"
 #include "storage/tdm.h"
 
@@ -55,13 +57,11 @@ TTaskContactFrm::TTaskContactFrm(Tdm &data, const QString &contacters, QWidget *
     connect(cancel, &QPushButton::clicked, this, &TTaskContactFrm::reject);
     connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("TaskEditor")); });
 
-    // The first item lists everybody; the others are relations, the usual ones first.
-    m_groups->addItems({ QStringLiteral("全部"), QStringLiteral("同事"), QStringLiteral("亲属"),
-        QStringLiteral("客户"), QStringLiteral("同学") });
-    const bool open = ContactList::open(data);
-    if (open) {
-        for (const QString &relation : ContactList::relations(data)) {
-            if (m_groups->findItems(relation, Qt::MatchExactly).isEmpty())
+    // The first item lists everybody; the others are the relations of the address book, the largest first.
+    m_groups->addItem(LangStr(u"All"));
+    if (ContactList::open(data)) {
+        for (const QString &relation : ContactGroups::relationsByCount(data)) {
+            if (!relation.isEmpty())
                 m_groups->addItem(relation);
         }
     }

@@ -2,7 +2,7 @@
 
 #include "language/language.h"
 #include "language/messages.h"
-#include "taskwindow/reportpdf.h"
+#include "storage/reportpdf.h"
 
 #include <QFileDialog>
 #include <QPrintDialog>

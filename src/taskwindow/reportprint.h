@@ -1,6 +1,6 @@
 #pragma once
 
-#include "taskwindow/reportpages.h"
+#include "storage/reportpages.h"
 
 #include <QString>
 #include <functional>

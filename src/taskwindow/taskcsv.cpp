@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QSet>
-#include <QStringDecoder>
 
 namespace TaskCsv {
 
@@ -19,17 +18,7 @@ const QString LineBreak = QStringLiteral("<br>");
 QString csvValue(const FieldDef &field, const QVariant &stored)
 {
     QString text = Fields::storedToText(field, stored);
-    text.replace(u'\r', LineBreak);
-    if (text.contains(u',') || text.contains(u'"') || text.contains(u'\n'))
-        text = u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
-    return text;
-}
-
-QString decoded(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(bytes);
-    return utf8.hasError() ? GbText::decode(bytes) : text;
+    return Csv::quoted(text.replace(u'\r', LineBreak));
 }
 
 } // namespace
@@ -49,7 +38,7 @@ QByteArray write(const TDataSet &rows)
 bool read(const QByteArray &bytes, const QList<FieldDef> &fields, QList<QVariantList> *rows, QString *error)
 {
     QList<Csv::Record> records;
-    if (!Csv::parse(decoded(bytes), &records, error))
+    if (!Csv::parse(GbText::decodeFileText(bytes), &records, error))
         return false;
     for (const Csv::Record &record : records) {
         QVariantList values(fields.size());

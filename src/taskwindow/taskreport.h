@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/listreport.h"
+
 #include <QString>
 #include <memory>
 
@@ -11,6 +13,8 @@ class TDataSet;
 namespace TaskReport {
 
 enum class Layout { Chinese, English };
+
+[[nodiscard]] ListReport::Layout layout(Layout language);
 
 [[nodiscard]] std::unique_ptr<QTextDocument> build(const TDataSet &rows, Layout layout);
 

@@ -4,6 +4,7 @@
 #include "language/language.h"
 #include "language/localize.h"
 #include "language/messages.h"
+#include "storage/askfilename.h"
 #include "storage/tdm.h"
 #include "taskwindow/listpage.h"
 #include "taskwindow/monthpage.h"
@@ -16,7 +17,6 @@
 
 #include <QAction>
 #include <QEvent>
-#include <QFileDialog>
 #include <QMainWindow>
 #include <QMenu>
 #include <QSignalBlocker>
@@ -227,8 +227,8 @@ void TTaskFrm::runSearch(const TaskSearch &search)
 
 void TTaskFrm::importFile()
 {
-    const QString path = QFileDialog::getOpenFileName(this, LangStr(u"SpecifyImpFileName"), QString(),
-        LangStr(u"TextFile") + QStringLiteral(" (*.csv *.txt)"));
+    const QString path = AskFileName(
+        QString(), LangStr(u"SpecifyImpFileName"), LangStr(u"TextFile"), QStringLiteral("csv txt"), this);
     if (!path.isEmpty())
         importFrom(path);
 }
@@ -252,8 +252,8 @@ bool TTaskFrm::importFrom(const QString &path)
 
 void TTaskFrm::exportFile()
 {
-    const QString path = QFileDialog::getSaveFileName(this, LangStr(u"SpecifyExpFileName"),
-        LangStr(u"MyTask") + QStringLiteral(".csv"), LangStr(u"TextFile") + QStringLiteral(" (*.csv)"));
+    const QString path = AskSaveFileName(
+        LangStr(u"MyTask"), LangStr(u"SpecifyExpFileName"), LangStr(u"TextFile"), QStringLiteral("csv"), this);
     if (!path.isEmpty())
         exportTo(path);
 }

@@ -6,7 +6,7 @@
 #include "notebook/notetitle.h"
 #include "notefixture.h"
 #include "storage/gbtext.h"
-#include "taskwindow/reportpdf.h"
+#include "storage/reportpdf.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "taskwindow/reportpages.h"
+#include "storage/reportpages.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "taskwindow/reportpdf.h"
+#include "storage/reportpdf.h"
 
 #include <QPdfWriter>
 #include <QSaveFile>

@@ -1,11 +1,12 @@
 #include "fieldbinder.h"
 
-#include "serverportbox.h"
 #include "storage/tgntbl.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
@@ -29,6 +30,8 @@ void TFieldBinder::bind(QLineEdit *edit, const QString &field)
             return;
         if (!m_table->setText(field, edit->text()) || !m_table->post())
             m_table->cancel();
+        else
+            emit stored(field);
         load();
     });
 }
@@ -56,20 +59,45 @@ void TFieldBinder::bindText(QComboBox *box, const QString &field)
     connect(box->lineEdit(), &QLineEdit::editingFinished, this, storeText);
 }
 
-void TFieldBinder::bind(
-    TServerPortBox *box, MailProtocol protocol, const QString &portField, const QString &securityField)
+namespace {
+
+// Calls `leave` when the watched control loses the focus.
+class FocusOutWatcher : public QObject
 {
-    addLoader([this, box, protocol, portField, securityField] {
-        box->setValues(MailServers::portFrom(m_table->value(portField), protocol),
-            MailServers::securityFrom(m_table->value(securityField)));
+public:
+    FocusOutWatcher(QObject *watched, std::function<void()> leave)
+        : QObject(watched)
+        , m_leave(std::move(leave))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            m_leave();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_leave;
+};
+
+} // namespace
+
+void TFieldBinder::bind(QPlainTextEdit *edit, const QString &field)
+{
+    addLoader([this, edit, field] { edit->setPlainText(m_table->text(field)); });
+    new FocusOutWatcher(edit, [this, edit, field] {
+        if (edit->toPlainText() != m_table->text(field))
+            store(field, edit->toPlainText());
     });
-    connect(box, &TServerPortBox::changed, this, [this, box, portField, securityField] {
-        if (m_loading || !m_table)
-            return;
-        if (!m_table->setValue(portField, box->port())
-            || !m_table->setValue(securityField, int(box->security())) || !m_table->post())
-            m_table->cancel();
-    });
+}
+
+TGnTbl *TFieldBinder::table() const
+{
+    return m_table.data();
 }
 
 void TFieldBinder::addLoader(std::function<void()> show)
@@ -84,6 +112,8 @@ void TFieldBinder::store(const QString &field, const QVariant &value)
         return;
     if (!m_table->setValue(field, value) || !m_table->post())
         m_table->cancel();
+    else
+        emit stored(field);
 }
 
 void TFieldBinder::load()

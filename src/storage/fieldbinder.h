@@ -1,7 +1,5 @@
 #pragma once
 
-#include "mailfetch/mailserver.h"
-
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -10,9 +8,9 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPlainTextEdit;
 class QSpinBox;
 class TGnTbl;
-class TServerPortBox;
 
 // Edit controls bound to a table: they show its current record, and what the
 // user changes in one of them is stored in the record and posted at once.
@@ -28,8 +26,8 @@ public:
     void bind(QCheckBox *box, const QString &field);
     // The text of an editable combo box, typed or chosen.
     void bindText(QComboBox *box, const QString &field);
-    void bind(
-        TServerPortBox *box, MailProtocol protocol, const QString &portField, const QString &securityField);
+    // Multi-line text, stored when the box loses the focus.
+    void bind(QPlainTextEdit *edit, const QString &field);
     // A control shown by the caller: `show` runs whenever the record changes.
     void addLoader(std::function<void()> show);
 
@@ -37,6 +35,14 @@ public:
     void store(const QString &field, const QVariant &value);
     // Shows the current record in every control.
     void load();
+    // True while the controls are being filled from the record, when their
+    // change signals are no edits.
+    [[nodiscard]] bool isLoading() const { return m_loading; }
+    [[nodiscard]] TGnTbl *table() const;
+
+signals:
+    // A value typed into a control was stored in the record.
+    void stored(const QString &field);
 
 private:
     QPointer<TGnTbl> m_table;
