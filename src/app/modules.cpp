@@ -1,6 +1,7 @@
 #include "modules.h"
 
 #include "mailfetch/mailfetchinstall.h"
+#include "mailwindow/mailwindowinstall.h"
 #include "shell/mainform.h"
 #include "storage/tdm.h"
 #include "tasks/reminders.h"
@@ -11,4 +12,5 @@ void installModules(TMainForm &main, Tdm &data)
     installMailFetch(main, data);
     installReminders(main, data);
     installTaskWindow(main, data);
+    installMailWindow(main, data);
 }
