@@ -1,10 +1,16 @@
 #include "mailwindow/tablegrid.h"
 
+#include "help/showhelp.h"
+#include "language/namedbutton.h"
 #include "mailaccounts/gridlink.h"
 #include "storage/datasetmodel.h"
 
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTableView>
+#include <QVBoxLayout>
 
 QTableView *tableGrid(const char *name, TDataSet *dataSet, const QStringList &fields, QWidget *parent)
 {
@@ -24,4 +30,20 @@ QTableView *tableGrid(const char *name, TDataSet *dataSet, const QStringList &fi
         header->moveSection(header->visualIndex(dataSet->fieldIndex(fields[at])), at);
     new TGridLink(grid, dataSet);
     return grid;
+}
+
+void layOutGridDialog(QDialog *dialog, QTableView *grid, QPushButton *command, const QString &helpTopic)
+{
+    QPushButton *close = namedButton("btnClose", dialog);
+    QPushButton *help = namedButton("btnHelp", dialog);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(command);
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    buttons->addWidget(help);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->addWidget(grid, 1);
+    layout->addLayout(buttons);
+    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(help, &QPushButton::clicked, dialog, [helpTopic] { ShowHelpTopic(helpTopic); });
 }

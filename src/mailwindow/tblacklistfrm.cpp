@@ -2,15 +2,11 @@
 
 #include "mailwindow/tablegrid.h"
 
-#include "help/showhelp.h"
 #include "language/namedbutton.h"
 #include "storage/askfilename.h"
 #include "storage/tdm.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QTableView>
-#include <QVBoxLayout>
 
 TBlackListFrm::TBlackListFrm(Tdm &data, QWidget *parent)
     : QDialog(parent)
@@ -23,20 +19,9 @@ TBlackListFrm::TBlackListFrm(Tdm &data, QWidget *parent)
     m_grid = tableGrid("BlackGrid", m_data.BlackList,
                        {QStringLiteral("Sender"), QStringLiteral("AddTime"), QStringLiteral("Nums")}, this);
     QPushButton *remove = namedButton("btnDel", this);
-    QPushButton *close = namedButton("btnClose", this);
-    QPushButton *help = namedButton("btnHelp", this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(remove);
-    buttons->addStretch(1);
-    buttons->addWidget(close);
-    buttons->addWidget(help);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_grid, 1);
-    layout->addLayout(buttons);
+    layOutGridDialog(this, m_grid, remove, QStringLiteral("Mail"));
     enableWhileNotEmpty(remove, m_data.BlackList);
     connect(remove, &QPushButton::clicked, this, &TBlackListFrm::removeCurrent);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("Mail")); });
     m_data.BlackList->first();
 }
 

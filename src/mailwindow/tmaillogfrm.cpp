@@ -2,15 +2,12 @@
 
 #include "mailwindow/tablegrid.h"
 
-#include "help/showhelp.h"
 #include "language/namedbutton.h"
 #include "storage/tdm.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 TMailLogFrm::TMailLogFrm(Tdm &data, QWidget *parent)
     : QDialog(parent)
@@ -30,19 +27,8 @@ TMailLogFrm::TMailLogFrm(Tdm &data, QWidget *parent)
     m_grid->addAction(clearAction);
 
     QPushButton *clear = namedButton("btnClear", this);
-    QPushButton *close = namedButton("btnClose", this);
-    QPushButton *help = namedButton("btnHelp", this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(clear);
-    buttons->addStretch(1);
-    buttons->addWidget(close);
-    buttons->addWidget(help);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_grid, 1);
-    layout->addLayout(buttons);
+    layOutGridDialog(this, m_grid, clear, QStringLiteral("MailSearch"));
     connect(clear, &QPushButton::clicked, this, &TMailLogFrm::clearLogs);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("MailSearch")); });
     m_data.MailLog->last();
 }
 

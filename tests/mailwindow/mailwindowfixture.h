@@ -51,7 +51,7 @@ struct MailWindowFixture
 
     [[nodiscard]] MessageStore store() const
     {
-        return MessageStore(MessageContainers(appDir(), QStringLiteral("container password")));
+        return MessageStore(MessageContainers::ofDataFolder(appDir()));
     }
 
     // Stores a raw message and lists it as the fetch does; its MailID.

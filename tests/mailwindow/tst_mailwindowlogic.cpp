@@ -69,6 +69,21 @@ private slots:
         QCOMPARE(view.attachments[0].content, QByteArray("secret"));
     }
 
+    void charsetLabelsIgnoreLetterCase_data()
+    {
+        QTest::addColumn<QByteArray>("charset");
+        for (const char *label : {"gb2312", "GB2312", "Gb2312", "gbk", "GBK", "GB18030"})
+            QTest::newRow(label) << QByteArray(label);
+    }
+
+    void charsetLabelsIgnoreLetterCase()
+    {
+        QFETCH(QByteArray, charset);
+        const QByteArray raw = "From: li@example.com\r\nSubject: x\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; "
+                               "charset=" + charset + "\r\n\r\n" + TestMail::gb(QStringLiteral("中文正文")) + "\r\n";
+        QVERIFY(MessageView::ofStored(raw, false).html.contains(QStringLiteral("中文正文")));
+    }
+
     void bodylessMessage_data()
     {
         QTest::addColumn<QByteArray>("type");

@@ -2,6 +2,7 @@
 
 #include "mailwindow/mailrows.h"
 #include "mailwindow/tattachpanel.h"
+#include "mailwindow/tblacklistfrm.h"
 #include "mailwindow/temailfrm.h"
 #include "mailwindow/tmailbrowser.h"
 #include "mailwindow/tmaillogfrm.h"
@@ -398,10 +399,41 @@ private slots:
             Language::load(language);
             TMailSeekFrm seek(*fixture->data);
             TMailLogFrm log(*fixture->data);
-            for (QWidget *form : std::initializer_list<QWidget *>{window, &seek, &log})
+            TBlackListFrm blackList(*fixture->data);
+            for (QWidget *form : std::initializer_list<QWidget *>{window, &seek, &log, &blackList})
                 QVERIFY2(missingLanguageKeys(form, Language::current()).isEmpty(),
                          qPrintable(missingLanguageKeys(form, Language::current()).join(u' ')));
         }
+    }
+
+    void languageSwitchWhileOpen()
+    {
+        fixture->receive(TestMail::plain("li@example.com", QStringLiteral("切换"), QStringLiteral("x")));
+        openWindow();
+        clickRow(0);
+        Language::load(QStringLiteral("中文(中国)"));
+        LocalizeForm(window);
+        QCOMPARE(window->folderBar()->item(0)->text(), QStringLiteral("收件箱"));
+        QCOMPARE(action("btnDel")->text(), QStringLiteral("删除"));
+        const int sender = fixture->data->MailList->fieldIndex(u"Sender");
+        QCOMPARE(window->grid()->model()->headerData(sender, Qt::Horizontal).toString(), LangStr(u"Sender"));
+        QVERIFY(action("pmClearAll")->text().startsWith(LangStr(u"EmptyStr")));
+        QCOMPARE(window->shownMailId(), fixture->lastId());
+        QCOMPARE(fixture->data->MailList->text(u"Title"), QStringLiteral("切换"));
+    }
+
+    void blackListWindowShowsCountsAndRemoves()
+    {
+        BlackList::add(*fixture->data, QStringLiteral("a@example.com"));
+        BlackList::add(*fixture->data, QStringLiteral("A <a@example.com>"));
+        TBlackListFrm dialog(*fixture->data);
+        LocalizeForm(&dialog);
+        QAbstractItemModel *model = dialog.grid()->model();
+        QCOMPARE(model->rowCount(), 1);
+        QCOMPARE(model->index(0, fixture->data->BlackList->fieldIndex(u"Nums")).data().toString(), QStringLiteral("2"));
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnDel")), Qt::LeftButton);
+        QCOMPARE(model->rowCount(), 0);
+        QVERIFY(!BlackList::isListed(*fixture->data, QStringLiteral("a@example.com")));
     }
 
     void chineseScreenshot()
