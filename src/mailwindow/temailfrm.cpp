@@ -24,6 +24,7 @@
 #include "storage/tdm.h"
 
 #include <QAction>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QCloseEvent>
 #include <QVBoxLayout>
@@ -202,8 +203,12 @@ QWidget *TEmailFrm::buildPanes()
     new TGridLink(m_grid, m_data.MailList);
     connect(header, &QHeaderView::sectionClicked, this, &TEmailFrm::sortBy);
     connect(m_grid, &QAbstractItemView::clicked, this, &TEmailFrm::showCurrent);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TEmailFrm::showCurrent,
-            Qt::QueuedConnection);
+    // Moving through the list with the keyboard shows the message there; a move
+    // the window makes itself (a new folder, a deleted row) shows nothing.
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (!m_quietMove)
+            showCurrent();
+    });
     connect(m_grid, &QWidget::customContextMenuRequested, this, &TEmailFrm::listMenu);
 
     auto *message = new QSplitter(Qt::Horizontal, right);
@@ -295,6 +300,7 @@ void TEmailFrm::folderChosen(int row)
 void TEmailFrm::selectFolder(MailFolder folder)
 {
     const int row = int(std::find(std::begin(FolderOrder), std::end(FolderOrder), folder) - std::begin(FolderOrder));
+    const QScopedValueRollback<bool> quiet(m_quietMove, true);
     m_folder = folder;
     {
         const QSignalBlocker blocker(m_folders);
@@ -307,6 +313,7 @@ void TEmailFrm::selectFolder(MailFolder folder)
 
 void TEmailFrm::applyFilter(const MailFilter &filter)
 {
+    const QScopedValueRollback<bool> quiet(m_quietMove, true);
     m_folder.reset();
     {
         const QSignalBlocker blocker(m_folders);
@@ -338,6 +345,7 @@ void TEmailFrm::sortBy(int column)
     const QString field = m_source->fieldName(column);
     if (field.isEmpty())
         return;
+    const QScopedValueRollback<bool> quiet(m_quietMove, true);
     m_data.MailList->setIndexFieldNames(field);
     m_data.MailList->last();
 }
@@ -397,6 +405,7 @@ void TEmailFrm::deleteCurrent()
     const qint64 id = currentMailId();
     if (id == 0)
         return;
+    const QScopedValueRollback<bool> quiet(m_quietMove, true);
     MailRows::deleteIn(m_data, m_folder.value_or(MailFolder::Inbox), id);
     if (id == m_shownId) {
         m_browser->clearMessage();
@@ -407,6 +416,7 @@ void TEmailFrm::deleteCurrent()
 
 void TEmailFrm::restoreCurrent()
 {
+    const QScopedValueRollback<bool> quiet(m_quietMove, true);
     if (m_folder == MailFolder::RecycleBin || m_folder == MailFolder::Quarantine)
         MailRows::restore(m_data, currentMailId());
 }
@@ -418,6 +428,7 @@ void TEmailFrm::emptyFolder()
     const QString caption = MailFolders::caption(*m_folder);
     if (!AskOkCancel(LangStr(u"Realempty") + caption + LangStr(u"Really")))
         return;
+    const QScopedValueRollback<bool> quiet(m_quietMove, true);
     MailRows::emptyFolder(m_data, *m_folder);
     m_browser->clearMessage();
     m_attachments->setAttachments({});

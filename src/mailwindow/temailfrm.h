@@ -122,4 +122,5 @@ private:
     std::optional<MailFolder> m_folder;
     qint64 m_shownId = 0;
     bool m_showing = false;
+    bool m_quietMove = false;
 };

@@ -167,6 +167,8 @@ private slots:
         fixture->receive(TestMail::plain("li@example.com", QStringLiteral("一"), QStringLiteral("第一封")));
         openWindow();
         QSignalSpy loaded(window, &TEmailFrm::messageLoaded);
+        QCoreApplication::processEvents();
+        QCOMPARE(loaded.count(), 0); // opening shows nothing until a message is chosen
         clickRow(0);
         clickRow(0);
         QCOMPARE(loaded.count(), 1);
@@ -175,6 +177,26 @@ private slots:
         clickFolder(MailFolder::Inbox);
         clickRow(0);
         QCOMPARE(loaded.count(), 2);
+    }
+
+    void keyboardAndSorting()
+    {
+        fixture->receive(TestMail::plain("li@example.com", QStringLiteral("乙"), QStringLiteral("第一封")));
+        fixture->receive(TestMail::plain("li@example.com", QStringLiteral("甲"), QStringLiteral("第二封"),
+                                         "Mon, 08 Dec 2003 08:00:00 +0800"));
+        openWindow();
+        QSignalSpy loaded(window, &TEmailFrm::messageLoaded);
+        clickRow(1);
+        QTest::keyClick(window->grid(), Qt::Key_Up);
+        QCOMPARE(loaded.count(), 2);
+        QCOMPARE(window->shownMailId(), fixture->lastId() - 1);
+        // A column title orders the list by its field.
+        QHeaderView *header = window->grid()->horizontalHeader();
+        const int title = fixture->data->MailList->fieldIndex(u"Title");
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(title) + 5, header->height() / 2));
+        QCOMPARE(fixture->data->MailList->orderFields(), QStringList{QStringLiteral("Title")});
+        QCOMPARE(window->grid()->model()->index(0, title).data().toString(), QStringLiteral("乙"));
     }
 
     void scriptsAndRemotePicturesStayOut()
