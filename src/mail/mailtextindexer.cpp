@@ -38,16 +38,19 @@ QString MailTextIndexer::textOf(const QByteArray &stored, bool outgoing)
 
 void MailTextIndexer::run()
 {
+    QList<MessageKey> keys;
+    for (const Job &job : std::as_const(m_jobs))
+        keys << job.key;
     QList<QPair<qint64, QString>> batch;
     const int total = int(m_jobs.size());
-    for (int i = 0; i < total && !m_stop; ++i) {
-        QByteArray stored;
-        // A message without stored text is indexed as empty, so it is not read again.
-        (void)m_store.load(m_jobs[i].key, &stored);
+    int done = 0;
+    // A message without stored text is indexed as empty, so it is not read again.
+    m_store.loadAll(keys, [&](qsizetype i, const QByteArray &stored) {
         batch.append({m_jobs[i].mailId, stored.isEmpty() ? QString() : textOf(stored, m_jobs[i].key.outgoing)});
-        if (batch.size() >= Batch || i + 1 == total) {
-            emit indexed(batch, i + 1, total);
+        if (++done == total || batch.size() >= Batch) {
+            emit indexed(batch, done, total);
             batch.clear();
         }
-    }
+        return !m_stop;
+    });
 }
