@@ -1,12 +1,13 @@
 #include "mailwindow/temailfrm.h"
 
-#include "mailwindow/maillistmodel.h"
 #include "mailwindow/mailtextupdater.h"
 #include "mailwindow/mailrows.h"
 #include "mailwindow/messageview.h"
 #include "mailwindow/tattachpanel.h"
 #include "mailwindow/tblacklistfrm.h"
 #include "mailwindow/tmailbrowser.h"
+#include "mailwindow/tmailfolderbar.h"
+#include "mailwindow/tmailgrid.h"
 #include "mailwindow/tmaillogfrm.h"
 #include "mailwindow/tmailseekfrm.h"
 
@@ -16,38 +17,22 @@
 #include "language/localize.h"
 #include "language/messages.h"
 #include "mail/blacklist.h"
-#include "mailaccounts/gridlink.h"
 #include "mailaccounts/tmailactsfrm.h"
 #include "mailaccounts/tmailwizfrm.h"
 #include "mailfetch/mailfetcher.h"
-#include "storage/datasetmodel.h"
 #include "storage/tdm.h"
 
 #include <QAction>
 #include <QScopedValueRollback>
-#include <QSignalBlocker>
 #include <QCloseEvent>
 #include <QVBoxLayout>
-#include <QHeaderView>
-#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
-
-#include <algorithm>
-#include <iterator>
-
-namespace {
-
-constexpr MailFolder FolderOrder[] = {MailFolder::Inbox, MailFolder::Sent, MailFolder::Outbox, MailFolder::Quarantine,
-                                      MailFolder::RecycleBin};
-
-} // namespace
 
 TEmailFrm::TEmailFrm(Tdm &data, MessageStore store, QMainWindow *host, MailFetcher *fetcher, QWidget *parent)
     : QWidget(parent)
@@ -99,7 +84,8 @@ TEmailFrm::TEmailFrm(Tdm &data, MessageStore store, QMainWindow *host, MailFetch
                   {QStringLiteral("MailGrp.ItemIndex"), QStringLiteral("MailGrid.ColWidths"),
                    QStringLiteral("MailGrid.Height")});
     selectFolder(MailFolder::Inbox);
-    m_textUpdater->start();
+    // After the window is up: finding what is not indexed yet reads the whole list.
+    QTimer::singleShot(0, m_textUpdater, &MailTextUpdater::start);
 }
 
 TEmailFrm::~TEmailFrm()
@@ -166,42 +152,15 @@ QWidget *TEmailFrm::buildPanes()
 {
     auto *panes = new QSplitter(Qt::Horizontal, this);
     panes->setObjectName(QStringLiteral("outPanes"));
-    m_folders = new QListWidget(panes);
-    m_folders->setObjectName(QStringLiteral("MailGrp"));
-    for (int i = 0; i < int(std::size(FolderOrder)); ++i)
-        m_folders->addItem(QString());
-    connect(m_folders, &QListWidget::currentRowChanged, this, &TEmailFrm::folderChosen);
-    connect(m_folders, &QListWidget::itemDoubleClicked, this, [this] {
-        // Every message, whatever its folder.
-        applyFilter({});
-    });
+    m_folders = new TMailFolderBar(panes);
+    connect(m_folders, &TMailFolderBar::folderChosen, this, &TEmailFrm::selectFolder);
+    // Every message, whatever its folder.
+    connect(m_folders, &TMailFolderBar::allChosen, this, [this] { applyFilter({}); });
 
     auto *right = new QSplitter(Qt::Vertical, panes);
     right->setObjectName(QStringLiteral("outListSplitter"));
-    m_grid = new QTableView(right);
-    m_grid->setObjectName(QStringLiteral("MailGrid"));
-    m_source = new TDataSetModel(m_data.MailList, this);
-    m_grid->setModel(new TMailListModel(m_source, this));
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(18);
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    QHeaderView *header = m_grid->horizontalHeader();
-    const QStringList &shown = TMailListModel::shownFields();
-    for (int column = 0; column < m_source->columnCount(); ++column)
-        m_grid->setColumnHidden(column, !shown.contains(m_source->fieldName(column), Qt::CaseInsensitive));
-    for (int at = 0; at < shown.size(); ++at)
-        header->moveSection(header->visualIndex(m_data.MailList->fieldIndex(shown[at])), at);
-    // Narrow flag columns, room for sender and subject; the saved widths win.
-    const int widths[] = {20, 220, 28, 300, 20, 140, 80, 140};
-    for (int at = 0; at < shown.size(); ++at)
-        m_grid->setColumnWidth(m_data.MailList->fieldIndex(shown[at]), widths[at]);
-    header->setSectionsClickable(true);
-    header->setStretchLastSection(true);
-    new TGridLink(m_grid, m_data.MailList);
-    connect(header, &QHeaderView::sectionClicked, this, &TEmailFrm::sortBy);
+    m_grid = new TMailGrid(m_data.MailList, right);
+    connect(m_grid, &TMailGrid::orderChosen, this, &TEmailFrm::sortBy);
     connect(m_grid, &QAbstractItemView::clicked, this, &TEmailFrm::showCurrent);
     // Moving through the list with the keyboard shows the message there; a move
     // the window makes itself (a new folder, a deleted row) shows nothing.
@@ -270,14 +229,12 @@ void TEmailFrm::buildMenus()
 
 void TEmailFrm::captionFolders()
 {
-    for (int i = 0; i < int(std::size(FolderOrder)); ++i)
-        m_folders->item(i)->setText(MailFolders::caption(FolderOrder[i]));
+    m_folders->caption();
     if (m_folder) {
-        const int column = m_data.MailList->fieldIndex(u"Sender");
         const char16_t *key = *m_folder == MailFolder::Sent || *m_folder == MailFolder::Outbox ? u"Recver"
                               : *m_folder == MailFolder::RecycleBin                           ? u"RecvSender"
                                                                                                : u"Sender";
-        m_source->setHeaderData(column, Qt::Horizontal, LangStr(key));
+        m_grid->setSenderTitle(LangStr(key));
     }
     updateCommands();
 }
@@ -291,21 +248,11 @@ void TEmailFrm::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
-void TEmailFrm::folderChosen(int row)
-{
-    if (row >= 0 && row < int(std::size(FolderOrder)))
-        selectFolder(FolderOrder[row]);
-}
-
 void TEmailFrm::selectFolder(MailFolder folder)
 {
-    const int row = int(std::find(std::begin(FolderOrder), std::end(FolderOrder), folder) - std::begin(FolderOrder));
     const QScopedValueRollback<bool> quiet(m_quietMove, true);
     m_folder = folder;
-    {
-        const QSignalBlocker blocker(m_folders);
-        m_folders->setCurrentRow(row);
-    }
+    m_folders->showFolder(folder);
     MailFolders::select(m_data.MailList, folder);
     captionFolders();
     afterListChange();
@@ -315,14 +262,11 @@ void TEmailFrm::applyFilter(const MailFilter &filter)
 {
     const QScopedValueRollback<bool> quiet(m_quietMove, true);
     m_folder.reset();
-    {
-        const QSignalBlocker blocker(m_folders);
-        m_folders->setCurrentRow(-1);
-    }
+    m_folders->showFolder({});
     m_data.MailList->setFiltered(false);
     m_data.MailList->setFilter(filter.condition, filter.binds);
     m_data.MailList->setFiltered(!filter.condition.isEmpty());
-    m_source->setHeaderData(m_data.MailList->fieldIndex(u"Sender"), Qt::Horizontal, LangStr(u"RecvSender"));
+    m_grid->setSenderTitle(LangStr(u"RecvSender"));
     afterListChange();
 }
 
@@ -340,11 +284,8 @@ void TEmailFrm::afterListChange()
     updateCommands();
 }
 
-void TEmailFrm::sortBy(int column)
+void TEmailFrm::sortBy(const QString &field)
 {
-    const QString field = m_source->fieldName(column);
-    if (field.isEmpty())
-        return;
     const QScopedValueRollback<bool> quiet(m_quietMove, true);
     m_data.MailList->setIndexFieldNames(field);
     m_data.MailList->last();

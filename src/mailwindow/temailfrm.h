@@ -15,15 +15,14 @@
 
 class MailFetcher;
 class QAction;
-class QListWidget;
 class QMainWindow;
 class QMenu;
-class QTableView;
 class QTimer;
 class TAttachPanel;
-class TDataSetModel;
 class MailTextUpdater;
 class TMailBrowser;
+class TMailFolderBar;
+class TMailGrid;
 class Tdm;
 
 // The mail module window: the folders, the messages of the chosen folder or
@@ -46,8 +45,8 @@ public:
     void setReadNotice(std::function<void()> notice) { m_readNotice = std::move(notice); }
 
     [[nodiscard]] QToolBar *toolBar() const { return m_toolBar; }
-    [[nodiscard]] QListWidget *folderBar() const { return m_folders; }
-    [[nodiscard]] QTableView *grid() const { return m_grid; }
+    [[nodiscard]] TMailFolderBar *folderBar() const { return m_folders; }
+    [[nodiscard]] TMailGrid *grid() const { return m_grid; }
     [[nodiscard]] TMailBrowser *browser() const { return m_browser; }
     [[nodiscard]] TAttachPanel *attachPanel() const { return m_attachments; }
     [[nodiscard]] std::optional<MailFolder> folder() const { return m_folder; }
@@ -83,14 +82,13 @@ private:
     QAction *toolAction(const char *name, const QString &text, void (TEmailFrm::*slot)());
     [[nodiscard]] QAction *action(const char *name) const;
     void captionFolders();
-    void folderChosen(int row);
     void afterListChange();
     void updateCommands();
     [[nodiscard]] qint64 currentMailId() const;
     [[nodiscard]] bool hasCurrent() const;
     void flagRead();
     void compose(ComposeAction action);
-    void sortBy(int column);
+    void sortBy(const QString &field);
     void closeWindow();
     void checkMail();
     void stopMail();
@@ -111,9 +109,8 @@ private:
     MailComposer m_composer;
     std::function<void()> m_readNotice;
     QPointer<QToolBar> m_toolBar;
-    QListWidget *m_folders = nullptr;
-    QTableView *m_grid = nullptr;
-    TDataSetModel *m_source = nullptr;
+    TMailFolderBar *m_folders = nullptr;
+    TMailGrid *m_grid = nullptr;
     TMailBrowser *m_browser = nullptr;
     TAttachPanel *m_attachments = nullptr;
     QTimer *m_flagRead = nullptr;

@@ -3,6 +3,8 @@
 #include "mailwindow/attachmentfiles.h"
 #include "mailwindow/mailwindowinstall.h"
 #include "mailwindow/temailfrm.h"
+#include "mailwindow/tmailfolderbar.h"
+#include "mailwindow/tmailgrid.h"
 
 #include "mailfetch/mailfetchinstall.h"
 #include "shell/mainform.h"

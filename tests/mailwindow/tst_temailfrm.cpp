@@ -4,6 +4,8 @@
 #include "mailwindow/tattachpanel.h"
 #include "mailwindow/tblacklistfrm.h"
 #include "mailwindow/temailfrm.h"
+#include "mailwindow/tmailfolderbar.h"
+#include "mailwindow/tmailgrid.h"
 #include "mailwindow/tmailbrowser.h"
 #include "mailwindow/tmaillogfrm.h"
 #include "mailwindow/tmailseekfrm.h"
@@ -207,13 +209,14 @@ private slots:
         fixture->receive(TestMail::html(
             "li@example.com", QStringLiteral("广告"),
             QStringLiteral("<html><head><script>document.write('EVIL')</script></head><body><p>正文</p>"
-                           "<img src=\"%1\"><img src=\"file:///etc/hostname\"></body></html>")
+                           "<script>alert('EVIL2')</script><img src=\"%1\"><img src=\"file:///etc/hostname\"></body></html>")
                 .arg(url)));
         openWindow();
         clickRow(0);
         const QString shown = window->browser()->toPlainText();
         QVERIFY(shown.contains(QStringLiteral("正文")));
         QVERIFY(!shown.contains(QStringLiteral("EVIL")));
+        QVERIFY(!shown.contains(QStringLiteral("alert")));
         QVERIFY(!shown.contains(QStringLiteral("document.write")));
         QCOMPARE(window->browser()->blockedRemoteCount(), 1);
         QVERIFY(window->browser()->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("file:///etc/hostname")))
