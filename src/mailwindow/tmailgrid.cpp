@@ -26,7 +26,7 @@ TMailGrid::TMailGrid(TGnTbl *mailList, QWidget *parent)
     for (int column = 0; column < m_source->columnCount(); ++column)
         setColumnHidden(column, !shown.contains(m_source->fieldName(column), Qt::CaseInsensitive));
     // Narrow flag columns, room for sender and subject; the saved widths win.
-    const int widths[] = {20, 220, 28, 300, 20, 140, 80, 140};
+    const int widths[] = {20, 220, 28, 280, 20, 165, 80, 165};
     for (int at = 0; at < shown.size(); ++at) {
         const int column = mailList->fieldIndex(shown[at]);
         header->moveSection(header->visualIndex(column), at);
