@@ -2,6 +2,7 @@
 
 #include "addressbook/addressbookinstall.h"
 #include "mailfetch/mailfetchinstall.h"
+#include "mailwindow/mailwindowinstall.h"
 #include "notebook/notebookinstall.h"
 #include "options/optionsinstall.h"
 #include "shell/mainform.h"
@@ -17,4 +18,5 @@ void installModules(TMainForm &main, Tdm &data)
     installTaskWindow(main, data);
     installNotebook(main, data);
     installAddressBook(main, data);
+    installMailWindow(main, data);
 }

@@ -209,6 +209,27 @@ QList<bool> MessageStore::containsAll(const QList<MessageKey> &keys, StoreError 
     return results;
 }
 
+void MessageStore::loadAll(const QList<MessageKey> &keys,
+                           const std::function<bool(qsizetype, const QByteArray &)> &take, int run) const
+{
+    const auto groups = byContainer(keys, [](const MessageKey &key) { return key; });
+    for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
+        const QList<qsizetype> &members = group.value();
+        for (qsizetype start = 0; start < members.size(); start += run) {
+            const ContainerSession session(m_containers.containerFile(group.key()), m_containers.password());
+            const Record record = readRecord(session, false);
+            for (qsizetype n = start; n < std::min(members.size(), start + run); ++n) {
+                QByteArray content;
+                const QString candidate = record.error.isError() ? QString() : place(record.index, keys[members[n]]).candidate;
+                if (!candidate.isEmpty())
+                    (void)session.read(candidate, &content);
+                if (!take(members[n], content))
+                    return;
+            }
+        }
+    }
+}
+
 StoreError MessageStore::readEntryOf(const MessageKey &key, const QString &suffix, QByteArray *content,
                                      QString *entry) const
 {

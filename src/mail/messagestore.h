@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class ContainerSession;
 class NameIndex;
 
@@ -48,6 +50,12 @@ public:
     // contains() for several messages, every container read once; on an error
     // (the first is given) the messages of that container count as not stored.
     [[nodiscard]] QList<bool> containsAll(const QList<MessageKey> &keys, StoreError *error = nullptr) const;
+    // Reads several messages, a container opened once for every run of up to
+    // `run` of its messages (the archive lock is held that long). `take` gets
+    // each message's position in `keys` and its content (empty when it is not
+    // stored) and returns false to stop.
+    void loadAll(const QList<MessageKey> &keys, const std::function<bool(qsizetype, const QByteArray &)> &take,
+                 int run = 100) const;
     // The stored content; true when it holds something.
     [[nodiscard]] bool load(const MessageKey &key, QByteArray *content, StoreError *error = nullptr) const;
     // Writes the stored content to "tmp/" + its entry name; true when it holds

@@ -12,13 +12,6 @@ namespace {
 constexpr int TitleBytes = 40;
 constexpr int SenderBytes = 50;
 
-struct Unref
-{
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-template<typename T>
-using GPtr = std::unique_ptr<T, Unref>;
-
 // A header's value as it stood in the message, folding undone.
 QByteArray rawValue(GMimeObject *message, const char *name)
 {
@@ -76,11 +69,7 @@ FetchedHeader FetchedHeader::parse(QByteArrayView text)
     const qsizetype end = text.indexOf("\r\n\r\n");
     const QByteArrayView header = end < 0 ? text : text.first(end + 4);
     FetchedHeader result;
-    GMimeParserOptions *options = GMimeSupport::parserOptions();
-    const GPtr<GMimeStream> stream(
-        g_mime_stream_mem_new_with_buffer(reinterpret_cast<const char *>(header.data()), size_t(header.size())));
-    const GPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
-    const GPtr<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), options));
+    const GPtr<GMimeMessage> message = parseMessage(header, GMimeSupport::parserOptions());
     if (!message) {
         result.sendTime = MessageName::roundedSendTime({});
         return result;

@@ -1,5 +1,6 @@
 #include "fetchedmailsaver.h"
 
+#include "mail/blacklist.h"
 #include "storage/dates.h"
 #include "storage/tdm.h"
 
@@ -38,11 +39,13 @@ FetchedMailSaver::Outcome FetchedMailSaver::save(const QList<FetchedMessage> &me
 
 bool FetchedMailSaver::addRow(const FetchedMessage &message)
 {
+    // Mail of a listed sender goes to quarantine, not the inbox.
+    const bool blocked = BlackList::isListed(m_data, message.header.sender);
     TGnQuery insert(QStringLiteral("MailListInsert"), m_data.handle(), {m_data.MailList});
-    insert.setSql(QStringLiteral("INSERT INTO %1 (Deleted, read, HaveAttach, reply, Sender, Title, MailSize, "
-                                 "SendTime, RecvTime) VALUES (0, 0, 0, 0, ?, ?, ?, ?, ?)")
+    insert.setSql(QStringLiteral("INSERT INTO %1 (Deleted, Blocked, read, HaveAttach, reply, Sender, Title, "
+                                 "MailSize, SendTime, RecvTime) VALUES (?, ?, 0, 0, 0, ?, ?, ?, ?, ?)")
                       .arg(m_data.MailList->sqlName()),
-                  {message.header.sender, message.header.title, message.size, Dates::toText(message.header.sendTime),
-                   Dates::toText(QDateTime::currentDateTime())});
+                  {blocked, blocked, message.header.sender, message.header.title, message.size,
+                   Dates::toText(message.header.sendTime), Dates::toText(QDateTime::currentDateTime())});
     return insert.exec();
 }

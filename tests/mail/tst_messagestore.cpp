@@ -89,6 +89,7 @@ private slots:
     void wrongPasswordIsAnError();
     void workersStoreTogether();
     void severalMessagesInOneRewrite();
+    void severalMessagesReadBack();
 };
 
 void TestMessageStore::namingRule_data()
@@ -483,6 +484,25 @@ void TestMessageStore::severalMessagesInOneRewrite()
     QCOMPARE(f.loaded(fresh), QByteArray("fresh"));
     QCOMPARE(f.store.attachmentList(fresh), QStringList{QStringLiteral("/tmp/a.txt")});
     QCOMPARE(f.loaded(january), QByteArray("january"));
+}
+
+void TestMessageStore::severalMessagesReadBack()
+{
+    StoreFixture f;
+    QList<MessageKey> keys;
+    for (int i = 0; i < 5; ++i)
+        keys << MessageKey::fetched(at(2003, 11 + i % 2, 5, 14, 7, i), QStringLiteral("t"), 7, QStringLiteral("a@b.c"));
+    for (int i = 0; i < 4; ++i) // the last one is never stored
+        QVERIFY(!f.store.store(keys[i], QByteArray::number(i)).isError());
+    QList<QByteArray> read(keys.size(), "unread");
+    f.store.loadAll(keys, [&](qsizetype i, const QByteArray &content) {
+        read[i] = content;
+        return true;
+    }, 1);
+    QCOMPARE(read, (QList<QByteArray>{"0", "1", "2", "3", ""}));
+    int taken = 0;
+    f.store.loadAll(keys, [&](qsizetype, const QByteArray &) { return ++taken < 2; });
+    QCOMPARE(taken, 2);
 }
 
 QTEST_GUILESS_MAIN(TestMessageStore)

@@ -3,6 +3,8 @@
 #include "testmails.h"
 #include "testpeers.h"
 
+#include "mail/blacklist.h"
+#include "mail/mailfolders.h"
 #include "mail/messagekey.h"
 #include "mailfetch/fetchedheader.h"
 
@@ -66,6 +68,7 @@ private slots:
     void droppedDownloadLeavesNoRow();
     void stopDuringDownloadStoresNothing();
     void anotherMessageThanListedIsNotStored();
+    void blackListedSenderGoesToQuarantine();
 };
 
 void TestMailFetch::initTestCase()
@@ -310,6 +313,25 @@ void TestMailFetch::anotherMessageThanListedIsNotStored()
     QCOMPARE(f.problems(), QStringList{LangStr(u"GetMsgErr") + QStringLiteral(": ") + User + u'@' + Host});
     QVERIFY(!f.store().contains(MessageKey::fetched(FetchedHeader::parse(listed.raw).sendTime, listed.title,
                                                     listed.raw.size(), listed.sender)));
+}
+
+void TestMailFetch::blackListedSenderGoesToQuarantine()
+{
+    SKIP_UNLESS_ROOT();
+    const QList<TestMail> mails = TestMails::chinese();
+    Dovecot dovecot;
+    QVERIFY2(serve(dovecot, mails), qPrintable(dovecot.log()));
+    FetchFixture f;
+    addTestMailbox(f, dovecot.port());
+    QVERIFY(BlackList::add(*f.data, mails[0].sender.toUpper()));
+
+    QVERIFY(f.check());
+    TGnTbl *list = f.data->MailList;
+    MailFolders::select(list, MailFolder::Quarantine);
+    QCOMPARE(list->recordCount(), 1);
+    QCOMPARE(list->text(u"Title"), mails[0].title);
+    MailFolders::select(list, MailFolder::Inbox);
+    QCOMPARE(list->recordCount(), int(mails.size()) - 1);
 }
 
 QTEST_GUILESS_MAIN(TestMailFetch)
