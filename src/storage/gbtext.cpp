@@ -81,4 +81,11 @@ QString decode(QByteArrayView bytes)
     return decoder(bytes);
 }
 
+QString decodeFile(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? decode(bytes) : text;
+}
+
 } // namespace GbText

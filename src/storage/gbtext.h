@@ -13,5 +13,7 @@ namespace GbText {
 
 [[nodiscard]] QByteArray encode(QStringView text);
 [[nodiscard]] QString decode(QByteArrayView bytes);
+// A text file a person hands us: UTF-8 when it reads as such, else GB18030.
+[[nodiscard]] QString decodeFile(QByteArrayView bytes);
 
 } // namespace GbText

@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 namespace TaskCsv {
 
@@ -22,13 +21,6 @@ QString csvValue(const FieldDef &field, const QVariant &stored)
     if (text.contains(u',') || text.contains(u'"') || text.contains(u'\n'))
         text = u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
     return text;
-}
-
-QString decoded(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(bytes);
-    return utf8.hasError() ? GbText::decode(bytes) : text;
 }
 
 } // namespace
@@ -48,7 +40,7 @@ QByteArray write(const TDataSet &rows)
 bool read(const QByteArray &bytes, const QList<FieldDef> &fields, QList<QVariantList> *rows, QString *error)
 {
     QList<Csv::Record> records;
-    if (!Csv::parse(decoded(bytes), &records, error))
+    if (!Csv::parse(GbText::decodeFile(bytes), &records, error))
         return false;
     for (const Csv::Record &record : records) {
         QVariantList values(fields.size());
