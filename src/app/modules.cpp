@@ -2,6 +2,7 @@
 
 #include "mailfetch/mailfetchinstall.h"
 #include "shell/mainform.h"
+#include "stockwindows/stockwindowsinstall.h"
 #include "storage/tdm.h"
 #include "tasks/reminders.h"
 #include "taskwindow/taskwindowinstall.h"
@@ -11,4 +12,5 @@ void installModules(TMainForm &main, Tdm &data)
     installMailFetch(main, data);
     installReminders(main, data);
     installTaskWindow(main, data);
+    installStockWindows(main, data);
 }

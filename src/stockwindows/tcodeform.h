@@ -1,0 +1,54 @@
+#pragma once
+
+#include "entrylookups.h"
+#include "tentryform.h"
+
+class QComboBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QSpinBox;
+
+// An entry window about one security: its code (typed or chosen from `codes`)
+// and its name, taken from the quote table.
+class TCodeForm : public TEntryForm
+{
+    Q_OBJECT
+
+protected:
+    TCodeForm(const char *name, EntryContext context, const QStringList &codes, QWidget *parent);
+
+    [[nodiscard]] QString code() const;
+    // Shows the name of the code's quote row, when there is one, and returns the row.
+    std::optional<EntryLookups::Quote> showQuoteName();
+    // A trade needs a price, shares and a code: `message` and the box to fill.
+    [[nodiscard]] Problem checkTrade(const QString &message, QDoubleSpinBox *price, QSpinBox *shares) const;
+
+    QComboBox *m_code;
+    QLineEdit *m_name;
+};
+
+// A purchase or a sale: price, shares, fee standard and the fee it gives, which
+// the user may overwrite.
+class TFeeForm : public TCodeForm
+{
+    Q_OBJECT
+
+protected:
+    TFeeForm(const char *name, EntryContext context, const QStringList &codes, QWidget *parent);
+
+    void addFeeRows();
+    // The fee of the values shown, or 0 when `free`; the figures follow.
+    void computeFee(bool free);
+    // The fee shown, with its four decimals while it is the one computed.
+    [[nodiscard]] Money fee() const;
+    // The previews of the window.
+    virtual void showFigures() = 0;
+
+    QDoubleSpinBox *m_price = nullptr;
+    QSpinBox *m_shares = nullptr;
+    QComboBox *m_standard = nullptr;
+    QDoubleSpinBox *m_fee = nullptr;
+    Money m_computedFee;
+    // Set while the window fills its own boxes, so their reactions wait.
+    bool m_filling = false;
+};
