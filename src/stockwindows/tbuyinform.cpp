@@ -11,7 +11,6 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
-#include <QScopedValueRollback>
 #include <QSpinBox>
 
 namespace {
@@ -33,45 +32,25 @@ TBuyInForm::TBuyInForm(EntryContext context, QWidget *parent)
     addDate("dtpDate");
     finish();
 
-    connect(m_code, &QComboBox::currentTextChanged, this, &TBuyInForm::codeChanged);
+    connectReactions();
     connect(m_code->lineEdit(), &QLineEdit::editingFinished, this, [this] {
         if (!m_name->text().isEmpty())
             m_price->setFocus();
     });
-    for (QComboBox *box : {m_category, m_standard})
-        connect(box, &QComboBox::currentIndexChanged, this, &TBuyInForm::valuesChanged);
-    connect(m_standard, &QComboBox::activated, this, &TBuyInForm::codeChanged);
-    connect(m_price, &QDoubleSpinBox::valueChanged, this, &TBuyInForm::valuesChanged);
-    connect(m_shares, &QSpinBox::valueChanged, this, &TBuyInForm::valuesChanged);
-    connect(m_date, &QDateEdit::dateChanged, this, &TBuyInForm::valuesChanged);
+    connect(m_category, &QComboBox::currentIndexChanged, this, &TBuyInForm::valuesChanged);
+    connect(m_standard, &QComboBox::currentIndexChanged, this, &TBuyInForm::valuesChanged);
     if (m_context.ModifyMode())
         showFigures();
 }
 
-void TBuyInForm::codeChanged()
+qint64 TBuyInForm::proposedShares(Money close) const
 {
-    if (m_filling)
-        return;
-    {
-        QScopedValueRollback filling(m_filling, true);
-        if (!m_context.ModifyMode()) {
-            m_name->clear();
-            m_price->setValue(0);
-            m_shares->setValue(0);
-        }
-        const auto quote = showQuoteName();
-        if (quote && !m_context.ModifyMode()) {
-            setMoney(m_price, quote->close);
-            m_shares->setValue(int(EntryFigures::affordableShares(m_context.lastBalance, quote->close)));
-        }
-    }
-    valuesChanged();
+    return EntryFigures::affordableShares(m_context.lastBalance, close);
 }
 
-void TBuyInForm::valuesChanged()
+bool TBuyInForm::feeFree() const
 {
-    if (!m_filling)
-        computeFee(m_category->currentIndex() != 0);
+    return m_category->currentIndex() != 0;
 }
 
 void TBuyInForm::showFigures()

@@ -17,10 +17,10 @@ public:
 private:
     [[nodiscard]] Problem check() const override;
     bool save() override;
-    // The code typed or chosen: name, price and shares proposed anew.
-    void codeChanged();
-    // Price, shares, date, category or standard changed: the fee anew.
-    void valuesChanged();
+    // As many lots of 100 as the cash pays for.
+    [[nodiscard]] qint64 proposedShares(Money close) const override;
+    // A subscription or an allotment.
+    [[nodiscard]] bool feeFree() const override;
     void showFigures() override;
 
     QComboBox *m_category;

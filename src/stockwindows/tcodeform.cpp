@@ -3,6 +3,7 @@
 #include "stocks/stockbook.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QScopedValueRollback>
@@ -66,11 +67,43 @@ void TFeeForm::addFeeRows()
     });
 }
 
-void TFeeForm::computeFee(bool free)
+void TFeeForm::connectReactions()
 {
+    connect(m_code, &QComboBox::currentTextChanged, this, &TFeeForm::codeChanged);
+    // Leaving the fee standard proposes anew, as a new code does.
+    connect(m_standard, &QComboBox::activated, this, &TFeeForm::codeChanged);
+    connect(m_price, &QDoubleSpinBox::valueChanged, this, &TFeeForm::valuesChanged);
+    connect(m_shares, &QSpinBox::valueChanged, this, &TFeeForm::valuesChanged);
+    connect(m_date, &QDateEdit::dateChanged, this, &TFeeForm::valuesChanged);
+}
+
+void TFeeForm::codeChanged()
+{
+    if (m_filling)
+        return;
+    {
+        QScopedValueRollback filling(m_filling, true);
+        if (!m_context.ModifyMode()) {
+            m_name->clear();
+            m_price->setValue(0);
+            m_shares->setValue(0);
+        }
+        const auto quote = showQuoteName();
+        if (quote && !m_context.ModifyMode()) {
+            setMoney(m_price, quote->close);
+            m_shares->setValue(int(proposedShares(quote->close)));
+        }
+    }
+    valuesChanged();
+}
+
+void TFeeForm::valuesChanged()
+{
+    if (m_filling)
+        return;
     const Money price = moneyOf(m_price);
     Money computed;
-    if (!free && price > Money() && m_shares->value() > 0)
+    if (!feeFree() && price > Money() && m_shares->value() > 0)
         computed = m_context.book.calFee(code(), m_shares->value(), m_standard->currentText(), price, 0, tranDate());
     {
         QScopedValueRollback filling(m_filling, true);

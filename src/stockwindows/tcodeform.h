@@ -37,8 +37,17 @@ protected:
     TFeeForm(const char *name, EntryContext context, const QStringList &codes, QWidget *parent);
 
     void addFeeRows();
-    // The fee of the values shown, or 0 when `free`; the figures follow.
-    void computeFee(bool free);
+    // Reacts to the code, the values and the date; call when every box exists.
+    void connectReactions();
+    // The code typed or chosen: outside a modification, name, price and shares
+    // proposed anew from the quote.
+    void codeChanged();
+    // Price, shares, date or standard changed: the fee anew, then the figures.
+    void valuesChanged();
+    // The shares proposed for a code at the quote's price.
+    [[nodiscard]] virtual qint64 proposedShares(Money close) const = 0;
+    // Whether the trade pays no fee whatever the table says.
+    [[nodiscard]] virtual bool feeFree() const { return false; }
     // The fee shown, with its four decimals while it is the one computed.
     [[nodiscard]] Money fee() const;
     // The previews of the window.

@@ -39,11 +39,7 @@ TSaleOutForm::TSaleOutForm(EntryContext context, QWidget *parent)
         m_computedCost = fill->oldAvgPrice;
         m_costTyped = !fill->oldAvgPrice.isZero();
     }
-    connect(m_code, &QComboBox::currentTextChanged, this, &TSaleOutForm::codeChanged);
-    connect(m_standard, &QComboBox::activated, this, &TSaleOutForm::codeChanged);
-    connect(m_price, &QDoubleSpinBox::valueChanged, this, &TSaleOutForm::valuesChanged);
-    connect(m_shares, &QSpinBox::valueChanged, this, &TSaleOutForm::valuesChanged);
-    connect(m_date, &QDateEdit::dateChanged, this, &TSaleOutForm::valuesChanged);
+    connectReactions();
     connect(m_cost, &QDoubleSpinBox::valueChanged, this, [this] {
         if (m_filling)
             return;
@@ -59,31 +55,9 @@ Money TSaleOutForm::cost() const
     return moneyOf(m_cost, m_computedCost);
 }
 
-void TSaleOutForm::codeChanged()
+qint64 TSaleOutForm::proposedShares(Money) const
 {
-    if (m_filling)
-        return;
-    {
-        QScopedValueRollback filling(m_filling, true);
-        if (!m_context.ModifyMode()) {
-            m_name->clear();
-            m_price->setValue(0);
-            m_shares->setValue(0);
-            m_fee->setValue(0);
-        }
-        const auto quote = showQuoteName();
-        if (quote && !m_context.ModifyMode()) {
-            setMoney(m_price, quote->close);
-            m_shares->setValue(int(heldShares(m_context.data, m_context.actNo, code())));
-        }
-    }
-    valuesChanged();
-}
-
-void TSaleOutForm::valuesChanged()
-{
-    if (!m_filling)
-        computeFee(false);
+    return heldShares(m_context.data, m_context.actNo, code());
 }
 
 void TSaleOutForm::proposeCost()

@@ -17,8 +17,8 @@ public:
 private:
     [[nodiscard]] Problem check() const override;
     bool save() override;
-    void codeChanged();
-    void valuesChanged();
+    // The shares the account holds of the code.
+    [[nodiscard]] qint64 proposedShares(Money close) const override;
     void showFigures() override;
     // The cost per share over the trade rows visible now, unless one was typed.
     void proposeCost();

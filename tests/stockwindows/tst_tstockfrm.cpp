@@ -33,6 +33,7 @@ private slots:
     void singleAccountOpensOnItsHoldings();
     void groupSelectionDisablesTheEntryButtons();
     void buyThroughTheToolBar();
+    void modifyAndUndoThroughTheToolBar();
     void doubleClickingATradeRowTwiceShowsAllStocksAgain();
     void holdingColours_data();
     void holdingColours();
@@ -153,6 +154,37 @@ void TestTStockFrm::buyThroughTheToolBar()
     QCOMPARE(w->holdingsPage()->gridModel()->rowCount(), 1);
     QCOMPARE(w->book().holdingsGrid()->value(u"Vol").toLongLong(), 1000);
     QCOMPARE(count(f, QStringLiteral("Fee = 410000")), 1);
+}
+
+void TestTStockFrm::modifyAndUndoThroughTheToolBar()
+{
+    StockWindowsFixture f;
+    f.quote(QStringLiteral("600001"), QStringLiteral("浦发银行"), "10");
+    f.trade(1, "2024.01.02", StockKinds::Buy, QStringLiteral("600001"), "10", 1000, 0, "41", "0", "10041");
+    Window w(f);
+    QVERIFY(!w.action("btnModify")->isEnabled());
+    w->pages()->setCurrentWidget(w->tradePage());
+    bool driven = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *form = qobject_cast<TBuyInForm *>(QApplication::activeModalWidget());
+        QVERIFY(form);
+        QCOMPARE(form->windowTitle(), QStringLiteral("修改 [买入登记]"));
+        auto *shares = f.child<QSpinBox>(form, "edtVol");
+        QCOMPARE(shares->value(), 1000);
+        shares->setFocus();
+        shares->selectAll();
+        QTest::keyClicks(shares, QStringLiteral("500"));
+        QTest::mouseClick(f.child<QPushButton>(form, "btnOk"), Qt::LeftButton);
+        driven = true;
+    });
+    w.action("btnModify")->trigger();
+    QVERIFY(driven);
+    QCOMPARE(count(f, QStringLiteral("1 = 1")), 1);
+    QCOMPARE(count(f, QStringLiteral("DVol = 500")), 1);
+    QCOMPARE(w->book().holdingsGrid()->value(u"Vol").toLongLong(), 500);
+    w.action("btnUndo")->trigger();
+    QCOMPARE(count(f, QStringLiteral("1 = 1")), 0);
+    QCOMPARE(f.infos.size(), 1); // asked first
 }
 
 void TestTStockFrm::doubleClickingATradeRowTwiceShowsAllStocksAgain()
