@@ -29,7 +29,7 @@ TStockCashPage::TStockCashPage(Tdm &data, QWidget *parent) : QWidget(parent), m_
     layout->addWidget(m_grid, 1);
 
     auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("pmCash"));
+    menu->setObjectName(QStringLiteral("outCashMenu"));
     QAction *remove = menu->addAction(QStringLiteral("pmDelCash"), this, &TStockCashPage::deleteCurrent);
     remove->setObjectName(QStringLiteral("pmDelCash"));
     QAction *move = menu->addAction(QStringLiteral("pmImportCash"), this, &TStockCashPage::moveLooseRows);

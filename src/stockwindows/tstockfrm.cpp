@@ -198,7 +198,7 @@ void TStockFrm::buildToolBar()
 void TStockFrm::buildMenus()
 {
     auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("pmAccount"));
+    menu->setObjectName(QStringLiteral("outAccountMenu"));
     menu->addAction(QStringLiteral("pmManage"), this, &TStockFrm::manageAccounts)
         ->setObjectName(QStringLiteral("pmManage"));
     m_yearRec = menu->addAction(QStringLiteral("mnYearRec"), this, &TStockFrm::yearRecords);
@@ -297,7 +297,7 @@ void TStockFrm::btnRefreshClick()
 }
 
 template <typename Form>
-bool TStockFrm::runEntry(std::optional<ModifyPrefill> modify)
+bool TStockFrm::runEntry(std::optional<ModifyPrefill> modify, const char *below)
 {
     const Money balance = m_book.figures().cash();
     const bool modifying = modify.has_value();
@@ -307,6 +307,8 @@ bool TStockFrm::runEntry(std::optional<ModifyPrefill> modify)
     LocalizeForm(&form);
     if (modifying)
         form.markModifying();
+    if (QWidget *button = below ? m_toolBar->widgetForAction(findChild<QAction *>(QString::fromLatin1(below))) : nullptr)
+        form.move(button->mapToGlobal(QPoint(4, button->height() + 4)));
     m_entryOpen = true;
     form.exec();
     m_entryOpen = false;
@@ -326,7 +328,7 @@ void TStockFrm::btnBuyInClick()
 
 void TStockFrm::btnSaleOutClick()
 {
-    runEntry<TSaleOutForm>();
+    runEntry<TSaleOutForm>(std::nullopt, "btnSaleOut");
 }
 
 void TStockFrm::btnInsStkClick()
@@ -341,7 +343,7 @@ void TStockFrm::btnAppStkClick()
 
 void TStockFrm::btnCashStkClick()
 {
-    runEntry<TStkCashForm>();
+    runEntry<TStkCashForm>(std::nullopt, "btnCashStk");
 }
 
 void TStockFrm::btnIncCashClick()
@@ -351,7 +353,7 @@ void TStockFrm::btnIncCashClick()
 
 void TStockFrm::btnDecCashClick()
 {
-    runEntry<TDecCashForm>();
+    runEntry<TDecCashForm>(std::nullopt, "btnDecCash");
 }
 
 void TStockFrm::btnModifyClick()

@@ -89,8 +89,9 @@ private:
     void askImport();
     void btnExportClick();
     void btnPdfClick();
+    // Shows the entry window modally, below the tool button of `below` when given.
     template <typename Form>
-    bool runEntry(std::optional<ModifyPrefill> modify = std::nullopt);
+    bool runEntry(std::optional<ModifyPrefill> modify = std::nullopt, const char *below = nullptr);
     void TranSheetShow();
 
     Tdm &m_data;

@@ -92,7 +92,7 @@ TStockTradePage::TStockTradePage(Tdm &data, StockBook &book, QWidget *parent)
     makeReadOnly(m_grid);
     connect(m_grid, &QTableView::doubleClicked, this, &TStockTradePage::toggleStock);
     auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("pmTrans"));
+    menu->setObjectName(QStringLiteral("outTransMenu"));
     menu->addAction(QStringLiteral("pmImportTrans"), this, &TStockTradePage::importRequested)
         ->setObjectName(QStringLiteral("pmImportTrans"));
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);

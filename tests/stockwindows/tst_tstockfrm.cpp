@@ -2,7 +2,12 @@
 
 #include "stockwindows/stockgridmodel.h"
 #include "stockwindows/tactnomanform.h"
+#include "stockwindows/tappstkform.h"
 #include "stockwindows/tbuyinform.h"
+#include "stockwindows/tcashmoveform.h"
+#include "stockwindows/tinsstkform.h"
+#include "stockwindows/tsaleoutform.h"
+#include "stockwindows/tstkcashform.h"
 #include "stockwindows/tstockcashpage.h"
 #include "stockwindows/tstockfrm.h"
 #include "stockwindows/tstockholdingspage.h"
@@ -10,6 +15,7 @@
 #include "stockwindows/tvaluechart.h"
 #include "stockwindows/tyearrecform.h"
 
+#include "language/languagefile.h"
 #include "language/localize.h"
 #include "storage/sqlstmt.h"
 
@@ -34,6 +40,7 @@ private slots:
     void groupSelectionDisablesTheEntryButtons();
     void buyThroughTheToolBar();
     void modifyAndUndoThroughTheToolBar();
+    void saleOpensBelowItsButton();
     void doubleClickingATradeRowTwiceShowsAllStocksAgain();
     void holdingColours_data();
     void holdingColours();
@@ -44,6 +51,8 @@ private slots:
     void managerStoresTheCheckedAccountsNumber();
     void yearRecordShowsItsRate();
     void holdingsExportChartAndPdf();
+    void everyCaptionIsInBothLanguageFiles_data();
+    void everyCaptionIsInBothLanguageFiles();
     void holdingsScreenshot();
 
 private:
@@ -185,6 +194,22 @@ void TestTStockFrm::modifyAndUndoThroughTheToolBar()
     w.action("btnUndo")->trigger();
     QCOMPARE(count(f, QStringLiteral("1 = 1")), 0);
     QCOMPARE(f.infos.size(), 1); // asked first
+}
+
+void TestTStockFrm::saleOpensBelowItsButton()
+{
+    StockWindowsFixture f;
+    Window w(f);
+    const QWidget *button = w->toolBar()->widgetForAction(w.action("btnSaleOut"));
+    QPoint opened;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *form = QApplication::activeModalWidget();
+        QVERIFY(form);
+        opened = form->pos();
+        form->close();
+    });
+    w.action("btnSaleOut")->trigger();
+    QCOMPARE(opened, button->mapToGlobal(QPoint(4, button->height() + 4)));
 }
 
 void TestTStockFrm::doubleClickingATradeRowTwiceShowsAllStocksAgain()
@@ -395,6 +420,33 @@ void TestTStockFrm::holdingsExportChartAndPdf()
     QFile printed(pdf);
     QVERIFY(printed.open(QIODevice::ReadOnly));
     QVERIFY(printed.read(4) == "%PDF");
+}
+
+void TestTStockFrm::everyCaptionIsInBothLanguageFiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("English") << QStringLiteral("English.ini");
+    QTest::newRow("Chinese") << QStringLiteral("中文(中国).ini");
+}
+
+void TestTStockFrm::everyCaptionIsInBothLanguageFiles()
+{
+    QFETCH(QString, file);
+    LanguageFile language;
+    QVERIFY(language.load(QStringLiteral(ORLIPANE_SOURCE_DIR "/data/language/") + file));
+    StockWindowsFixture f;
+    f.select();
+    Window w(f);
+    QCOMPARE(missingLanguageKeys(w.frm.get(), language).join(u' '), QString());
+    const EntryContext context{*f.data, f.book, 1, Money(), std::nullopt, {}};
+    const std::unique_ptr<QWidget> windows[] = {
+        std::make_unique<TBuyInForm>(context),   std::make_unique<TSaleOutForm>(context),
+        std::make_unique<TInsStkForm>(context),  std::make_unique<TAppStkForm>(context),
+        std::make_unique<TStkCashForm>(context), std::make_unique<TIncCashForm>(context),
+        std::make_unique<TDecCashForm>(context), std::make_unique<TActNoManForm>(*f.data),
+        std::make_unique<TYearRecForm>(*f.data, f.book.selection())};
+    for (const auto &window : windows)
+        QCOMPARE(missingLanguageKeys(window.get(), language).join(u' '), QString());
 }
 
 void TestTStockFrm::holdingsScreenshot()
