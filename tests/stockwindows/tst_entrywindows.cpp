@@ -65,6 +65,22 @@ private:
     {
         return EntryContext{*f.data, f.book, f.book.selection().CurActNo(), f.book.figures().cash(), std::nullopt, {}};
     }
+    static std::unique_ptr<TEntryForm> makeForm(QStringView window, StockWindowsFixture &f)
+    {
+        if (window == u"buy")
+            return std::make_unique<TBuyInForm>(context(f));
+        if (window == u"sale")
+            return std::make_unique<TSaleOutForm>(context(f));
+        if (window == u"rights")
+            return std::make_unique<TInsStkForm>(context(f));
+        if (window == u"bonus")
+            return std::make_unique<TAppStkForm>(context(f));
+        if (window == u"dividend")
+            return std::make_unique<TStkCashForm>(context(f));
+        if (window == u"deposit")
+            return std::make_unique<TIncCashForm>(context(f));
+        return std::make_unique<TDecCashForm>(context(f));
+    }
     // The last trade row stored, as "type code price DVol CVol Fee DNum CNum AvgPrice".
     static QString lastTrade(const StockWindowsFixture &f)
     {
@@ -183,21 +199,7 @@ void TestEntryWindows::incompleteEntriesStayOpen()
     QFETCH(QString, focus);
     StockWindowsFixture f;
     f.select();
-    std::unique_ptr<TEntryForm> form;
-    if (window == u"buy")
-        form = std::make_unique<TBuyInForm>(context(f));
-    else if (window == u"sale")
-        form = std::make_unique<TSaleOutForm>(context(f));
-    else if (window == u"rights")
-        form = std::make_unique<TInsStkForm>(context(f));
-    else if (window == u"bonus")
-        form = std::make_unique<TAppStkForm>(context(f));
-    else if (window == u"dividend")
-        form = std::make_unique<TStkCashForm>(context(f));
-    else if (window == u"deposit")
-        form = std::make_unique<TIncCashForm>(context(f));
-    else
-        form = std::make_unique<TDecCashForm>(context(f));
+    const std::unique_ptr<TEntryForm> form = makeForm(window, f);
     LocalizeForm(form.get());
     form->show();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
@@ -323,11 +325,7 @@ void TestEntryWindows::cashMovesAreCapitalOnlyWhenTicked()
     QFETCH(QString, invested);
     StockWindowsFixture f;
     f.select();
-    std::unique_ptr<TEntryForm> form;
-    if (deposit)
-        form = std::make_unique<TIncCashForm>(context(f));
-    else
-        form = std::make_unique<TDecCashForm>(context(f));
+    const std::unique_ptr<TEntryForm> form = makeForm(deposit ? u"deposit" : u"withdrawal", f);
     form->show();
     TestEntryWindows::type(f.child(form.get(), "edtAmount"), QStringLiteral("5000"));
     f.child<QLineEdit>(form.get(), "edtRemark")->setText(QStringLiteral(" 工资 "));
