@@ -147,6 +147,7 @@ TStockFrm::TStockFrm(Tdm &data, QMainWindow *host, const QString &iniPath, const
             TranSheetShow();
     });
     connect(m_trade, &TStockTradePage::importRequested, this, &TStockFrm::askImport);
+    connect(m_holdings, &TStockHoldingsPage::importRequested, this, &TStockFrm::askImport);
     connect(m_holdings, &TStockHoldingsPage::codeChosen, this, [this](const QString &code, const QString &name) {
         m_trade->showCode(code, name);
         TranSheetShow();

@@ -32,6 +32,8 @@ public:
 signals:
     // The trades of a held code are wanted in the detail panel.
     void codeChosen(const QString &code, const QString &name);
+    // The detail grid's pop-up menu asks for a trade import.
+    void importRequested();
 
 private:
     void cellClicked();
