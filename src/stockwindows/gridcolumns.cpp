@@ -6,6 +6,7 @@
 #include "storage/gridlink.h"
 
 #include <QHeaderView>
+#include <QMenu>
 #include <QTableView>
 
 TStockGridModel *showGrid(QTableView *view, TDataSetModel *source, TStockGridModel::Grid grid,
@@ -45,4 +46,14 @@ QStringList tradeGridFields()
             QStringLiteral("DVol"), QStringLiteral("CVol"), QStringLiteral("Fee"), QStringLiteral("DNum"),
             QStringLiteral("CNum"), QStringLiteral("AvgPrice"), QStringLiteral("BaseFeeRate"),
             QStringLiteral("IoSum"), QStringLiteral("IoRate"), QStringLiteral("TranDesc")};
+}
+
+QMenu *popupMenu(QAbstractItemView *view, const char *name)
+{
+    auto *menu = new QMenu(view);
+    menu->setObjectName(QString::fromLatin1(name));
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(view, &QWidget::customContextMenuRequested, menu,
+                     [view, menu](const QPoint &at) { menu->popup(view->viewport()->mapToGlobal(at)); });
+    return menu;
 }

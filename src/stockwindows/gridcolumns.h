@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+class QAbstractItemView;
+class QMenu;
 class QTableView;
 class TDataSetModel;
 
@@ -15,3 +17,5 @@ TStockGridModel *showGrid(QTableView *view, TDataSetModel *source, TStockGridMod
 void makeReadOnly(QTableView *view);
 // The columns of the trade and detail grids.
 [[nodiscard]] QStringList tradeGridFields();
+// The pop-up menu of a list or grid, named for the language file by its items.
+QMenu *popupMenu(QAbstractItemView *view, const char *name);

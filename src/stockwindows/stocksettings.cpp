@@ -56,11 +56,6 @@ QString StockSettings::value(const QString &name) const
     return {};
 }
 
-void StockSettings::setValue(const QString &name, const QString &text)
-{
-    m_values.insert(name, text);
-}
-
 PortfolioSettings StockSettings::portfolio() const
 {
     return PortfolioSettings::fromTexts(value(QStringLiteral("cbCalcBy100")), value(QStringLiteral("cbMinFee")),

@@ -15,9 +15,6 @@ public:
     void save(const QString &iniPath) const;
 
     [[nodiscard]] QString value(const QString &name) const;
-    void setValue(const QString &name, const QString &text);
-    // A switch is on only when its text is exactly "1".
-    [[nodiscard]] bool isOn(const QString &name) const { return value(name) == u"1"; }
 
     // What steers fees and costs.
     [[nodiscard]] PortfolioSettings portfolio() const;

@@ -28,15 +28,11 @@ TStockCashPage::TStockCashPage(Tdm &data, QWidget *parent) : QWidget(parent), m_
     layout->addWidget(title);
     layout->addWidget(m_grid, 1);
 
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("outCashMenu"));
+    QMenu *menu = popupMenu(m_grid, "outCashMenu");
     QAction *remove = menu->addAction(QStringLiteral("pmDelCash"), this, &TStockCashPage::deleteCurrent);
     remove->setObjectName(QStringLiteral("pmDelCash"));
     QAction *move = menu->addAction(QStringLiteral("pmImportCash"), this, &TStockCashPage::moveLooseRows);
     move->setObjectName(QStringLiteral("pmImportCash"));
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid, &QWidget::customContextMenuRequested, this,
-            [this, menu](const QPoint &at) { menu->popup(m_grid->viewport()->mapToGlobal(at)); });
 }
 
 void TStockCashPage::deleteCurrent()

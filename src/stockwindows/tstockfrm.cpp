@@ -6,6 +6,7 @@
 #include "tbuyinform.h"
 #include "tcashmoveform.h"
 #include "tinsstkform.h"
+#include "gridcolumns.h"
 #include "gridexport.h"
 #include "tradedcodes.h"
 #include "tradeimport.h"
@@ -198,15 +199,11 @@ void TStockFrm::buildToolBar()
 
 void TStockFrm::buildMenus()
 {
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("outAccountMenu"));
+    QMenu *menu = popupMenu(m_accounts, "outAccountMenu");
     menu->addAction(QStringLiteral("pmManage"), this, &TStockFrm::manageAccounts)
         ->setObjectName(QStringLiteral("pmManage"));
     m_yearRec = menu->addAction(QStringLiteral("mnYearRec"), this, &TStockFrm::yearRecords);
     m_yearRec->setObjectName(QStringLiteral("mnYearRec"));
-    m_accounts->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_accounts, &QWidget::customContextMenuRequested, this,
-            [this, menu](const QPoint &at) { menu->popup(m_accounts->viewport()->mapToGlobal(at)); });
 }
 
 void TStockFrm::closeWindow()

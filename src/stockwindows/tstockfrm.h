@@ -49,7 +49,6 @@ public:
     [[nodiscard]] TStockHoldingsPage *holdingsPage() const { return m_holdings; }
     [[nodiscard]] QToolBar *toolBar() const { return m_toolBar; }
     [[nodiscard]] QuoteRefresher *refresher() const { return m_refresher; }
-    [[nodiscard]] StockSettings &settings() { return m_settings; }
 
     // Selects the list item of that caption.
     void selectItem(const QString &name);

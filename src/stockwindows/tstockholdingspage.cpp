@@ -72,13 +72,9 @@ TStockHoldingsPage::TStockHoldingsPage(Tdm &data, StockBook &book, QWidget *pare
     showGrid(m_detailGrid, new TDataSetModel(data.StkTrans, m_detailGrid), TStockGridModel::Grid::Trade,
              tradeGridFields());
     makeReadOnly(m_detailGrid);
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("outDetailMenu"));
+    QMenu *menu = popupMenu(m_detailGrid, "outDetailMenu");
     menu->addAction(QStringLiteral("pmImportDetail"), this, &TStockHoldingsPage::importRequested)
         ->setObjectName(QStringLiteral("pmImportDetail"));
-    m_detailGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_detailGrid, &QWidget::customContextMenuRequested, this,
-            [this, menu](const QPoint &at) { menu->popup(m_detailGrid->viewport()->mapToGlobal(at)); });
     auto *detailLayout = new QVBoxLayout(m_detail);
     detailLayout->setContentsMargins(0, 0, 0, 0);
     detailLayout->addWidget(m_detailGrid);

@@ -91,13 +91,9 @@ TStockTradePage::TStockTradePage(Tdm &data, StockBook &book, QWidget *parent)
     showGrid(m_grid, new TDataSetModel(data.StkTrans, m_grid), TStockGridModel::Grid::Trade, tradeGridFields());
     makeReadOnly(m_grid);
     connect(m_grid, &QTableView::doubleClicked, this, &TStockTradePage::toggleStock);
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("outTransMenu"));
+    QMenu *menu = popupMenu(m_grid, "outTransMenu");
     menu->addAction(QStringLiteral("pmImportTrans"), this, &TStockTradePage::importRequested)
         ->setObjectName(QStringLiteral("pmImportTrans"));
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid, &QWidget::customContextMenuRequested, this,
-            [this, menu](const QPoint &at) { menu->popup(m_grid->viewport()->mapToGlobal(at)); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(filters);

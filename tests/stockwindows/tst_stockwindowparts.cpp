@@ -2,9 +2,12 @@
 
 #include "stockwindows/stockaccounts.h"
 #include "stockwindows/stockcells.h"
+#include "stockwindows/stocksettings.h"
 #include "stockwindows/tradeimport.h"
 
 #include "storage/sqlstmt.h"
+
+#include <QSettings>
 
 // The headless parts of the portfolio windows: the trade file, group
 // membership, the grids' texts and colours, and sums that never lose a row.
@@ -25,6 +28,7 @@ private slots:
     void yearRate_data();
     void yearRate();
     void emptyCashAmountsStillCount();
+    void settingsKeepTheirDefaultsAndStoredTexts();
 };
 
 namespace {
@@ -204,6 +208,26 @@ void TestStockWindowParts::emptyCashAmountsStillCount()
     f.select();
     QCOMPARE(f.book.figures().cash(), money("5100"));
     QCOMPARE(f.book.figures().invested, money("5000"));
+}
+
+void TestStockWindowParts::settingsKeepTheirDefaultsAndStoredTexts()
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("Orlipane.ini"));
+    StockSettings::load(ini).save(ini);
+    QSettings file(ini, QSettings::IniFormat);
+    file.beginGroup(QStringLiteral("000"));
+    QCOMPARE(file.value(QStringLiteral("btnIfAuto")).toString(), QStringLiteral("1"));
+    QCOMPARE(file.value(QStringLiteral("ReStartSpan")).toString(), QStringLiteral("2"));
+    QCOMPARE(file.value(QStringLiteral("OldJeNum")).toString(), QStringLiteral("0.000"));
+    QVERIFY(!StockSettings::load(ini).portfolio().calcBy100);
+    file.setValue(QStringLiteral("cbCalcBy100"), QStringLiteral("1"));
+    file.setValue(QStringLiteral("AvgCost"), QStringLiteral("SumCost"));
+    file.sync();
+    const StockSettings stored = StockSettings::load(ini);
+    QVERIFY(stored.portfolio().calcBy100);
+    QCOMPARE(stored.portfolio().costMethod, CostMethod::SumCost);
+    QCOMPARE(stored.value(QStringLiteral("DataSourceType")), QString());
 }
 
 QTEST_MAIN(TestStockWindowParts)
