@@ -6,6 +6,7 @@
 #include "notebook/notebookinstall.h"
 #include "options/optionsinstall.h"
 #include "shell/mainform.h"
+#include "stockwindows/stockwindowsinstall.h"
 #include "storage/tdm.h"
 #include "tasks/reminders.h"
 #include "taskwindow/taskwindowinstall.h"
@@ -19,4 +20,5 @@ void installModules(TMainForm &main, Tdm &data)
     installNotebook(main, data);
     installAddressBook(main, data);
     installMailWindow(main, data);
+    installStockWindows(main, data);
 }

@@ -16,6 +16,11 @@ Money CostRun::costOf(qint64 volume) const
     return shares == 0 ? Money() : Money::mulDiv(cost, Money::fromRaw(volume), Money::fromRaw(shares));
 }
 
+Money CostRun::perShareWithFee(Money fee, qint64 volume) const
+{
+    return Money::addQuotients(fee, volume, cost, shares);
+}
+
 std::vector<TradeRow> readTrades(const Tdm &data, const QString &condition, const QVariantList &binds)
 {
     std::vector<TradeRow> rows;
@@ -26,7 +31,6 @@ std::vector<TradeRow> readTrades(const Tdm &data, const QString &condition, cons
                                                  "FROM %1%2 ORDER BY TranDate, rowid")
                                       .arg(data.StkTrans->sqlName(), where));
     select.bindAll(binds);
-    const QString bonus = StockKinds::bonusText();
     QString lastDateText;
     QDate lastDate;
     while (select.next()) {
@@ -37,7 +41,7 @@ std::vector<TradeRow> readTrades(const Tdm &data, const QString &condition, cons
             lastDate = Dates::dateFromText(dateText);
         }
         rows.push_back(TradeRow{int(select.intValue(0)), select.value(1).toString(), lastDate,
-                                StockKinds::tranKind(select.value(3).toString(), bonus), select.intValue(4),
+                                StockKinds::tranKind(select.value(3).toString()), select.intValue(4),
                                 select.intValue(5), Money::fromRaw(select.intValue(6)),
                                 Money::fromRaw(select.intValue(7))});
     }
@@ -81,7 +85,10 @@ CostRun runCost(std::span<const TradeRow> rows, QStringView code, QDate date, st
     return run;
 }
 
-Money CaluUsedFund(const Tdm &data, QStringView code, qint64 volume, QDate date, CostMethod method)
+namespace {
+
+// The running cost over the rows the trade page shows.
+CostRun visibleRun(const Tdm &data, QStringView code, qint64 volume, QDate date, CostMethod method)
 {
     const TGnTbl *trans = data.StkTrans;
     QStringList conditions{QStringLiteral("(code = ?)")};
@@ -89,5 +96,17 @@ Money CaluUsedFund(const Tdm &data, QStringView code, qint64 volume, QDate date,
         conditions << trans->filterCondition();
     const std::vector<TradeRow> rows
         = readTrades(data, conditions.join(QStringLiteral(" AND ")), QVariantList{code.toString()} + trans->filterBinds());
-    return runCost(rows, code, date, volume, method).perShare();
+    return runCost(rows, code, date, volume, method);
+}
+
+} // namespace
+
+Money CaluUsedFund(const Tdm &data, QStringView code, qint64 volume, QDate date, CostMethod method)
+{
+    return visibleRun(data, code, volume, date, method).perShare();
+}
+
+Money saleCostPerShare(const Tdm &data, QStringView code, qint64 volume, QDate date, CostMethod method, Money fee)
+{
+    return visibleRun(data, code, volume, date, method).perShareWithFee(fee, volume);
 }

@@ -38,6 +38,9 @@ struct CostRun
     [[nodiscard]] Money perShare() const;
     // What `volume` shares cost at this average, rounded once; 0 without shares.
     [[nodiscard]] Money costOf(qint64 volume) const;
+    // Cost per share of a sale of `volume` shares that pays `fee`: fee ÷ volume +
+    // cost ÷ shares, rounded once (rounding each term would drift by a unit).
+    [[nodiscard]] Money perShareWithFee(Money fee, qint64 volume) const;
 };
 
 // Rows of the trade journal that satisfy `condition` (program text over StkTrans
@@ -56,3 +59,7 @@ struct CostRun
 // journal's current filter), up to the sale of `volume` shares on `date`, as the
 // entry windows preview it. The journal's current record is left as it was.
 [[nodiscard]] Money CaluUsedFund(const Tdm &data, QStringView code, qint64 volume, QDate date, CostMethod method);
+// The cost per share the sale window proposes: as CaluUsedFund, with the sale's
+// `fee` spread over its `volume` shares, rounded once.
+[[nodiscard]] Money saleCostPerShare(const Tdm &data, QStringView code, qint64 volume, QDate date, CostMethod method,
+                                     Money fee);

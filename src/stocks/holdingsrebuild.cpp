@@ -45,6 +45,16 @@ bool execute(const Tdm &data, const QString &statement)
 
 } // namespace
 
+qint64 heldShares(const Tdm &data, int actNo, const QString &code)
+{
+    if (!data.StkStock->isActive())
+        return 0;
+    SqlStmt select(data.handle(), QStringLiteral("SELECT Vol FROM %1 WHERE ActNo = ? AND Code = ? ORDER BY rowid LIMIT 1")
+                                      .arg(data.StkStock->sqlName()));
+    select.bindAll({actNo, code});
+    return select.next() ? select.intValue(0) : 0;
+}
+
 HoldingsRebuild::HoldingsRebuild(Tdm &data, const PortfolioSettings &settings)
     : m_data(data), m_settings(settings), m_fees(FeeSchedule::load(data), settings)
 {

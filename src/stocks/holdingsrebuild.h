@@ -13,6 +13,9 @@
 class AccountSelection;
 class Tdm;
 
+// Shares the account holds of the code, as the last rebuild left them.
+[[nodiscard]] qint64 heldShares(const Tdm &data, int actNo, const QString &code);
+
 struct RebuildOutcome
 {
     int holdings = 0;            // rows with shares after the rebuild

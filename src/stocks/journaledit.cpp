@@ -1,5 +1,6 @@
 #include "journaledit.h"
 
+#include "holdingsrebuild.h"
 #include "moneytext.h"
 #include "stockkinds.h"
 
@@ -18,17 +19,6 @@ Money moneyOf(const TDataSet &rows, QStringView field)
 qint64 countOf(const TDataSet &rows, QStringView field)
 {
     return rows.value(field).toLongLong();
-}
-
-// Shares the row's own account holds of the code, as the last rebuild left them.
-qint64 heldShares(const Tdm &data, int actNo, const QString &code)
-{
-    if (!data.StkStock->isActive())
-        return 0;
-    SqlStmt select(data.handle(), QStringLiteral("SELECT Vol FROM %1 WHERE ActNo = ? AND Code = ? ORDER BY rowid LIMIT 1")
-                                      .arg(data.StkStock->sqlName()));
-    select.bindAll({actNo, code});
-    return select.next() ? select.intValue(0) : 0;
 }
 
 void prefillBuy(const TDataSet &row, ModifyPrefill &fill)
@@ -83,7 +73,7 @@ std::optional<ModifyPrefill> modifyPrefill(const Tdm &data)
     fill.name = row.text(u"name");
     fill.price = moneyOf(row, u"price");
     fill.fee = moneyOf(row, u"Fee");
-    switch (StockKinds::tranKind(row.text(u"TranType"), StockKinds::bonusText())) {
+    switch (StockKinds::tranKind(row.text(u"TranType"))) {
     case TranKind::Buy:
         fill.form = EntryForm::BuyIn;
         prefillBuy(row, fill);

@@ -26,15 +26,18 @@ SummaryFigures SummaryFigures::compute(const Tdm &data, const AccountSelection &
                                              .arg(data.StkStock->sqlName(), filter))[0];
     figures.init = sumsOf(data, 1, QStringLiteral("SELECT sum(InitNum) FROM %1 WHERE %2 AND (yyyy = ?)")
                                        .arg(data.YearRec->sqlName(), filter), {today.year()})[0];
-    figures.cashMoves = sumsOf(data, 1, QStringLiteral("SELECT sum(DNum - CNum) FROM %1 WHERE %2").arg(cashTable, filter))[0];
+    // An empty amount counts as 0; left to sum() it would drop the whole row.
+    figures.cashMoves = sumsOf(data, 1, QStringLiteral("SELECT sum(ifnull(DNum, 0) - ifnull(CNum, 0)) FROM %1 WHERE %2")
+                                            .arg(cashTable, filter))[0];
     const QList<Money> year = sumsOf(data, 2, QStringLiteral("SELECT sum(DNum), sum(CNum) FROM %1 WHERE (TranDate >= ?) "
                                                              "AND %2 AND (TranType IN (?, ?))").arg(cashTable, filter),
                                      QVariantList{Dates::toText(QDate(today.year(), 1, 1))} + capital);
     figures.yearDeposits = year[0];
     figures.yearWithdrawals = year[1];
-    figures.invested = sumsOf(data, 1, QStringLiteral("SELECT sum(DNum - CNum) FROM %1 WHERE %2 AND (TranType IN (?, ?))")
+    figures.invested = sumsOf(data, 1, QStringLiteral("SELECT sum(ifnull(DNum, 0) - ifnull(CNum, 0)) FROM %1 WHERE %2 "
+                                                      "AND (TranType IN (?, ?))")
                                            .arg(cashTable, filter), capital)[0];
-    figures.tradeMoves = sumsOf(data, 1, QStringLiteral("SELECT sum(DNum - CNum) FROM %1 WHERE %2")
+    figures.tradeMoves = sumsOf(data, 1, QStringLiteral("SELECT sum(ifnull(DNum, 0) - ifnull(CNum, 0)) FROM %1 WHERE %2")
                                              .arg(data.StkTrans->sqlName(), filter))[0];
     return figures;
 }

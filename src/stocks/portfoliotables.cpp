@@ -2,6 +2,7 @@
 
 #include "stockkinds.h"
 
+#include "storage/sqlstmt.h"
 #include "storage/tdm.h"
 
 namespace PortfolioTables {
@@ -26,6 +27,26 @@ QStringList columnTexts(TGnTbl *table, QStringView field)
     return texts;
 }
 
+bool convertBonusRows(Tdm &data)
+{
+    const QStringList words = StockKinds::foreignBonusWords();
+    if (words.isEmpty())
+        return true;
+    const QString where = QStringLiteral(" WHERE TranType IN (%1)")
+                              .arg(QStringList(words.size(), QStringLiteral("?")).join(u','));
+    const QVariantList binds(words.begin(), words.end());
+    SqlStmt count(data.handle(), QStringLiteral("SELECT count(*) FROM ") + data.StkTrans->sqlName() + where);
+    count.bindAll(binds);
+    if (!count.next() || count.intValue(0) == 0)
+        return true;
+    SqlStmt update(data.handle(), QStringLiteral("UPDATE %1 SET TranType = ?").arg(data.StkTrans->sqlName()) + where);
+    update.bindAll(QVariantList{StockKinds::Bonus.toString()} + binds);
+    if (!update.exec())
+        return false;
+    data.StkTrans->refresh();
+    return data.StkTrans->Save();
+}
+
 } // namespace
 
 std::optional<QStringList> HandleStkAct(Tdm &data, const QString &userName)
@@ -36,6 +57,8 @@ std::optional<QStringList> HandleStkAct(Tdm &data, const QString &userName)
             return std::nullopt;
     }
     data.FeeLists->setIndexFieldNames(QStringLiteral("ActDate"));
+    if (!convertBonusRows(data))
+        return std::nullopt;
     if (data.StkAct->isEmpty()
         && !appendAndSave(data.StkAct, {{u"GrpNo", 1}, {u"ActNo", 1}, {u"ActName", userName}}))
         return std::nullopt;

@@ -14,7 +14,9 @@ namespace PortfolioTables {
 // gives a user without accounts one account named after the user (number 1),
 // and a user with two or more accounts and no group the group "汇总". Returns
 // the names of the account list, accounts first, then groups; nothing when a
-// table could not be read, and then nothing is seeded.
+// table could not be read, and then nothing is seeded. Bonus rows stored under
+// another language's word are given "红股", so their cost never depends on the
+// interface language.
 [[nodiscard]] std::optional<QStringList> HandleStkAct(Tdm &data, const QString &userName);
 
 // Saves the tables the stock window changes; false when one could not be saved.

@@ -50,9 +50,9 @@ Money StockBook::calFee(QStringView code, qint64 vol1, const QString &stdName, M
     return fee.value_or(Money());
 }
 
-Money StockBook::CaluUsedFund(QStringView code, qint64 volume, QDate date) const
+Money StockBook::saleCost(QStringView code, qint64 volume, QDate date, Money fee) const
 {
-    return ::CaluUsedFund(m_data, code, volume, date, m_settings.costMethod);
+    return saleCostPerShare(m_data, code, volume, date, m_settings.costMethod, fee);
 }
 
 UndoOutcome StockBook::undoTrade()

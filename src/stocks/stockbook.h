@@ -49,8 +49,9 @@ public:
     // reported and counts as 0.
     [[nodiscard]] Money calFee(QStringView code, qint64 vol1, const QString &stdName, Money price, qint64 vol2,
                                QDate date) const;
-    // Cost per share over the trade rows the trade page shows.
-    [[nodiscard]] Money CaluUsedFund(QStringView code, qint64 volume, QDate date) const;
+    // Cost per share of a sale over the trade rows the trade page shows, the
+    // sale's fee included.
+    [[nodiscard]] Money saleCost(QStringView code, qint64 volume, QDate date, Money fee) const;
 
     // Removes the current row of the trade or the cash journal, asking first
     // where a row holds something.

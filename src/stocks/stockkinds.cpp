@@ -4,7 +4,7 @@
 
 namespace StockKinds {
 
-TranKind tranKind(QStringView tranType, QStringView bonusText)
+TranKind tranKind(QStringView tranType)
 {
     if (tranType == Buy)
         return TranKind::Buy;
@@ -12,16 +12,24 @@ TranKind tranKind(QStringView tranType, QStringView bonusText)
         return TranKind::Sale;
     if (tranType == Rights)
         return TranKind::Rights;
-    if (tranType == Bonus || (!bonusText.isEmpty() && tranType == bonusText))
+    if (tranType == Bonus)
         return TranKind::Bonus;
     if (tranType == Dividend)
         return TranKind::Dividend;
     return TranKind::Other;
 }
 
-QString bonusText()
+QStringList foreignBonusWords()
 {
-    return LangStr(u"RedShare");
+    QStringList words;
+    for (const QString &name : ListLanguageFiles()) {
+        LanguageFile file;
+        file.load(Language::folder() + u'/' + name);
+        const QString word = file.value(u"Misc", u"RedShare").trimmed();
+        if (!word.isEmpty() && word != Bonus && !words.contains(word))
+            words << word;
+    }
+    return words;
 }
 
 bool isCapital(QStringView cashType)

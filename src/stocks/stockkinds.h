@@ -29,11 +29,11 @@ inline constexpr QStringView SummaryGroup = u"汇总";
 
 enum class TranKind { Buy, Sale, Rights, Bonus, Dividend, Other };
 
-// The kind of a stored TranType. Bonus rows are also recognised by
-// `bonusText`, the interface language's word for them, which older rows carry.
-[[nodiscard]] TranKind tranKind(QStringView tranType, QStringView bonusText);
-// The current language's word for a bonus-share row (may be empty).
-[[nodiscard]] QString bonusText();
+// The kind of a stored TranType.
+[[nodiscard]] TranKind tranKind(QStringView tranType);
+// The words for a bonus-share row in the shipped language files other than
+// "红股": older bonus rows were stored under the interface language's word.
+[[nodiscard]] QStringList foreignBonusWords();
 
 // True for the cash types that move invested capital ("存入", "取出").
 [[nodiscard]] bool isCapital(QStringView cashType);

@@ -57,7 +57,8 @@ namespace {
 
 TradeSums sumsUnder(const Tdm &data, const QString &condition, const QVariantList &binds)
 {
-    const QString statement = QStringLiteral("SELECT sum(Fee), sum(abs(DNum) + abs(CNum)), sum(IoSum), count(*) "
+    const QString statement = QStringLiteral("SELECT sum(Fee), sum(abs(ifnull(DNum, 0)) + abs(ifnull(CNum, 0))), "
+                                             "sum(IoSum), count(*) "
                                              "FROM %1 WHERE %2").arg(data.StkTrans->sqlName(), condition);
     const QList<Money> sums = sumsOf(data, 4, statement, binds);
     // count(*) is a plain number, read back from the raw column.

@@ -1,4 +1,4 @@
-#include "gridlink.h"
+#include "storage/gridlink.h"
 
 #include "storage/dataset.h"
 

@@ -187,3 +187,12 @@ Money Money::mulDiv(Money a, Money b, Money c)
         return {};
     return fromRaw(clampToInt64(divRound(Wide(a.m_units) * b.m_units, c.m_units)));
 }
+
+Money Money::addQuotients(Money a, std::int64_t n, Money b, std::int64_t m)
+{
+    if (n == 0)
+        return b / m;
+    if (m == 0)
+        return a / n;
+    return fromRaw(clampToInt64(divRound(Wide(a.m_units) * m + Wide(b.m_units) * n, Wide(n) * m)));
+}

@@ -58,6 +58,8 @@ public:
     friend Money operator/(Money a, std::int64_t n);
     // a * b / c with one rounding at the end; c == 0 gives zero.
     [[nodiscard]] static Money mulDiv(Money a, Money b, Money c);
+    // a / n + b / m with one rounding at the end; a term whose divisor is 0 counts 0.
+    [[nodiscard]] static Money addQuotients(Money a, std::int64_t n, Money b, std::int64_t m);
 
 private:
     std::int64_t m_units = 0;

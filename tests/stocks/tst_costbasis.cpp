@@ -2,6 +2,8 @@
 
 #include "stocks/costbasis.h"
 
+#include "language/language.h"
+
 using StockKinds::TranKind;
 
 // The running cost of a holding through buys, sales and corporate actions.
@@ -12,8 +14,10 @@ class TestCostBasis : public QObject
 private slots:
     void runningCost_data();
     void runningCost();
-    void bonusRowsInTheInterfaceLanguageCount();
+    void bonusRowsAreKnownByTheirStoredWordOnly();
+    void bonusRowsOfAnotherLanguageAreConvertedOnOpening();
     void entryPreviewUsesTheRowsTheUserSees();
+    void saleCostIsRoundedOnce();
 };
 
 namespace {
@@ -109,12 +113,25 @@ void TestCostBasis::runningCost()
     QCOMPARE(runCost(rows, u"600002", date, std::nullopt, CostMethod::AvgCost).shares, qint64(0));
 }
 
-void TestCostBasis::bonusRowsInTheInterfaceLanguageCount()
+void TestCostBasis::bonusRowsAreKnownByTheirStoredWordOnly()
 {
-    QCOMPARE(StockKinds::tranKind(u"Gift", u"Gift"), TranKind::Bonus);
-    QCOMPARE(StockKinds::tranKind(u"红股", u"Gift"), TranKind::Bonus);
-    QCOMPARE(StockKinds::tranKind(u"Gift", u""), TranKind::Other);
-    QCOMPARE(StockKinds::tranKind(u"", u""), TranKind::Other);
+    QCOMPARE(StockKinds::tranKind(u"红股"), TranKind::Bonus);
+    QCOMPARE(StockKinds::tranKind(u"Gift"), TranKind::Other);
+    QCOMPARE(StockKinds::tranKind(u""), TranKind::Other);
+}
+
+void TestCostBasis::bonusRowsOfAnotherLanguageAreConvertedOnOpening()
+{
+    Language::setFolder(QStringLiteral(ORLIPANE_SOURCE_DIR "/data/language"));
+    StockFixture f;
+    f.trade(1, "2024.01.02", StockKinds::Buy, QStringLiteral("600001"), "10", 1000, 0, "0", "0", "10000");
+    f.trade(1, "2024.01.03", u"Gift", QStringLiteral("600001"), "0", 1000, 0, "0", "0", "0");
+    QVERIFY(f.data->StkTrans->Save());
+    QVERIFY(PortfolioTables::HandleStkAct(*f.data, QStringLiteral("tester")));
+    QVERIFY(f.data->StkTrans->locate(QStringLiteral("TranDate"), day("2024.01.03")));
+    QCOMPARE(f.data->StkTrans->text(u"TranType"), QStringLiteral("红股"));
+    // The bonus shares now halve the cost whatever the interface language.
+    QCOMPARE(CaluUsedFund(*f.data, u"600001", 0, day("2024.06.01"), CostMethod::AvgCost), money("5"));
 }
 
 void TestCostBasis::entryPreviewUsesTheRowsTheUserSees()
@@ -130,6 +147,18 @@ void TestCostBasis::entryPreviewUsesTheRowsTheUserSees()
     QCOMPARE(f.data->StkTrans->recNo(), 0);
     f.data->StkTrans->setFiltered(false);
     QCOMPARE(CaluUsedFund(*f.data, u"600001", 500, day("2024.06.01"), CostMethod::AvgCost), money("15.0205"));
+}
+
+void TestCostBasis::saleCostIsRoundedOnce()
+{
+    StockFixture f;
+    // 160.9 ÷ 16 = 10.05625 and a fee of 1.0888 ÷ 16 = 0.06805: 10.1243 together,
+    // where rounding each part first would give 10.1244.
+    f.trade(1, "2024.01.02", StockKinds::Buy, QStringLiteral("600001"), "10", 16, 0, "0.9", "0", "160.9");
+    QCOMPARE(saleCostPerShare(*f.data, u"600001", 16, day("2024.06.01"), CostMethod::AvgCost, money("1.0888")),
+             money("10.1243"));
+    QCOMPARE(saleCostPerShare(*f.data, u"600001", 0, day("2024.06.01"), CostMethod::AvgCost, money("1.0888")),
+             money("10.0563"));
 }
 
 QTEST_GUILESS_MAIN(TestCostBasis)

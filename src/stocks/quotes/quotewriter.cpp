@@ -34,9 +34,13 @@ int QuoteWriter::write(const QList<QuoteRow> &rows, bool mayAddUnknown, const st
     int written = 0;
     for (const QuoteRow &row : rows) {
         const QString code = row.code.trimmed();
+        const bool traded = priceIsNeedUpdate(code);
+        // Most records are of codes nobody trades: they need no look-up unless they may be added.
+        if (!traded && !mayAddUnknown)
+            continue;
         const bool located = m_stock.locate(QStringLiteral("code"), code)
             && m_stock.value(u"code").toString().trimmed() == code;
-        if (!priceIsNeedUpdate(code) && (located || !mayAddUnknown))
+        if (!traded && located)
             continue;
         if (!writeRow(row, located))
             continue;
