@@ -1,5 +1,6 @@
 #include "modules.h"
 
+#include "accountbook/accountbookinstall.h"
 #include "mailfetch/mailfetchinstall.h"
 #include "shell/mainform.h"
 #include "storage/tdm.h"
@@ -11,4 +12,5 @@ void installModules(TMainForm &main, Tdm &data)
     installMailFetch(main, data);
     installReminders(main, data);
     installTaskWindow(main, data);
+    installAccountBook(main, data);
 }

@@ -1,12 +1,9 @@
 #include "taskwindow/taskreport.h"
 
-#include "storage/dataset.h"
+#include "language/language.h"
+#include "report/listreport.h"
 
-#include <QPdfWriter>
-#include <QSaveFile>
-#include <QTextCursor>
 #include <QTextDocument>
-#include <QTextTable>
 #include <array>
 
 namespace TaskReport {
@@ -30,9 +27,24 @@ constexpr std::array<Column, 6> Columns { {
     { u"TaskDesc", u"内容描述", u"Description", 43 },
 } };
 
-QString caption(const Column &column, Layout layout)
+ListReport::Spec spec(Layout layout)
 {
-    return QString::fromUtf16(layout == Layout::Chinese ? column.chinese : column.english);
+    ListReport::Spec result { title(layout), {}, {} };
+    for (const Column &column : Columns) {
+        const QString field = QString::fromUtf16(column.field);
+        // Only the description may wrap; dates and times stay on one line.
+        result.columns << ListReport::Column { field,
+            QString::fromUtf16(layout == Layout::Chinese ? column.chinese : column.english), column.percent,
+            field == u"TaskDesc" };
+    }
+    return result;
+}
+
+} // namespace
+
+Layout currentLayout()
+{
+    return Language::isChinese() ? Layout::Chinese : Layout::English;
 }
 
 QString title(Layout layout)
@@ -40,91 +52,14 @@ QString title(Layout layout)
     return layout == Layout::Chinese ? QStringLiteral("我的日程表") : QStringLiteral("My Calendar");
 }
 
-void insertTitle(QTextCursor &cursor, Layout layout)
-{
-    QTextBlockFormat centred;
-    centred.setAlignment(Qt::AlignHCenter);
-    centred.setBottomMargin(12);
-    QTextCharFormat large;
-    large.setFontPointSize(18);
-    large.setFontWeight(QFont::Bold);
-    cursor.setBlockFormat(centred);
-    cursor.insertText(title(layout), large);
-}
-
-QTextTable *insertTable(QTextCursor &cursor, int rows)
-{
-    QTextTableFormat format;
-    format.setHeaderRowCount(1);
-    format.setCellPadding(3);
-    format.setCellSpacing(0);
-    format.setBorder(1);
-    format.setBorderCollapse(true);
-    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-    QList<QTextLength> widths;
-    for (const Column &column : Columns)
-        widths << QTextLength(QTextLength::PercentageLength, column.percent);
-    format.setColumnWidthConstraints(widths);
-    return cursor.insertTable(rows + 1, int(Columns.size()), format);
-}
-
-} // namespace
-
 std::unique_ptr<QTextDocument> build(const TDataSet &rows, Layout layout)
 {
-    auto document = std::make_unique<QTextDocument>();
-    QFont font = document->defaultFont();
-    font.setPointSize(9);
-    document->setDefaultFont(font);
-    QTextCursor cursor(document.get());
-    insertTitle(cursor, layout);
-    cursor.insertBlock(QTextBlockFormat());
-
-    QTextTable *table = insertTable(cursor, rows.recordCount());
-    QTextCharFormat bold;
-    bold.setFontWeight(QFont::Bold);
-    for (int column = 0; column < int(Columns.size()); ++column)
-        table->cellAt(0, column).firstCursorPosition().insertText(caption(Columns[column], layout), bold);
-
-    // Only the description may wrap; dates and times stay on one line.
-    QTextBlockFormat oneLine;
-    oneLine.setNonBreakableLines(true);
-    for (int column = 0; column < int(Columns.size()); ++column) {
-        const int field = rows.fieldIndex(Columns[column].field);
-        if (field < 0)
-            continue;
-        const FieldDef &def = rows.fields()[field];
-        const bool wraps = def.name.compare(u"TaskDesc", Qt::CaseInsensitive) == 0;
-        for (int row = 0; row < rows.recordCount(); ++row) {
-            QString text = Fields::storedToText(def, rows.storedAt(row, field));
-            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-            QTextCursor cell = table->cellAt(row + 1, column).firstCursorPosition();
-            if (!wraps)
-                cell.setBlockFormat(oneLine);
-            cell.insertText(text);
-        }
-    }
-    return document;
+    return ListReport::build(rows, spec(layout));
 }
 
 bool writePdf(const TDataSet &rows, Layout layout, const QString &path, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    {
-        QPdfWriter writer(&file);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-        writer.setTitle(title(layout));
-        build(rows, layout)->print(&writer);
-    }
-    if (file.commit())
-        return true;
-    *error = file.errorString();
-    return false;
+    return ListReport::writePdf(*build(rows, layout), title(layout), path, error);
 }
 
 } // namespace TaskReport

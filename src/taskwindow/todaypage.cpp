@@ -7,7 +7,7 @@
 #include "taskwindow/calendartask.h"
 #include "taskwindow/cellpaint.h"
 #include "taskwindow/dayheaders.h"
-#include "taskwindow/pagebuttons.h"
+#include "calendar/pagebuttons.h"
 #include "taskwindow/tasklabel.h"
 #include "taskwindow/todayentries.h"
 

@@ -7,9 +7,10 @@
 #include "storage/tdm.h"
 #include "taskwindow/listpage.h"
 #include "taskwindow/monthpage.h"
-#include "taskwindow/taskcsv.h"
-#include "taskwindow/taskprint.h"
+#include "report/reportprint.h"
+#include "storage/tablecsv.h"
 #include "taskwindow/taskqueries.h"
+#include "taskwindow/taskreport.h"
 #include "taskwindow/todaypage.h"
 #include "taskwindow/ttaskseekfrm.h"
 #include "taskwindow/weekpage.h"
@@ -22,6 +23,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -253,7 +255,7 @@ void TTaskFrm::importFile()
 bool TTaskFrm::importFrom(const QString &path)
 {
     QString error;
-    if (TaskCsv::importFile(*m_data.Task, path, &error) < 0) {
+    if (TableCsv::importFile(*m_data.Task, path, &error) < 0) {
         ShowInfo(LangStr(u"TaskImportError") + error);
         return false;
     }
@@ -273,7 +275,7 @@ void TTaskFrm::exportFile()
 bool TTaskFrm::exportTo(const QString &path)
 {
     QString error;
-    if (TaskCsv::exportFile(*m_data.Task, path, &error))
+    if (TableCsv::exportFile(*m_data.Task, path, &error))
         return true;
     ShowInfo(LangStr(u"TaskFileError") + error);
     return false;
@@ -284,19 +286,25 @@ void TTaskFrm::help()
     ShowHelpTopic(QStringLiteral("Calendar"));
 }
 
+ReportPrint::Builder TTaskFrm::report() const
+{
+    return [this] { return TaskReport::build(*m_data.TaskQry, TaskReport::currentLayout()); };
+}
+
 void TTaskFrm::preview()
 {
-    TaskPrint::preview(*m_data.TaskQry, this);
+    ReportPrint::preview(report(), this);
 }
 
 void TTaskFrm::print()
 {
-    TaskPrint::print(*m_data.TaskQry, this);
+    ReportPrint::print(report(), this);
 }
 
 void TTaskFrm::exportPdf()
 {
-    TaskPrint::exportPdf(*m_data.TaskQry, this);
+    ReportPrint::exportPdf(report(), TaskReport::title(TaskReport::currentLayout()), LangStr(u"MyTask"),
+        LangStr(u"TaskFileError"), this);
 }
 
 void TTaskFrm::listMenu(const QPoint &globalPosition)

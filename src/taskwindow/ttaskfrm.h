@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/reportprint.h"
 #include "taskwindow/tasksearch.h"
 
 #include <QDate>
@@ -71,6 +72,7 @@ private:
     void importFile();
     void exportFile();
     void help();
+    [[nodiscard]] ReportPrint::Builder report() const;
     void preview();
     void print();
     void exportPdf();

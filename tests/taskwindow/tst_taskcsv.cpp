@@ -1,6 +1,6 @@
 #include "storage/gbtext.h"
 #include "taskfixture.h"
-#include "taskwindow/taskcsv.h"
+#include "storage/tablecsv.h"
 
 #include <QFile>
 
@@ -38,9 +38,9 @@ private slots:
             .status = QStringLiteral("进行中") });
         fixture->add({ .type = 3, .date = QDate(2003, 3, 6), .desc = QStringLiteral("plain") });
         QString error;
-        QVERIFY2(TaskCsv::exportFile(task, path(QStringLiteral("tasks.csv")), &error), qPrintable(error));
+        QVERIFY2(TableCsv::exportFile(task, path(QStringLiteral("tasks.csv")), &error), qPrintable(error));
 
-        QCOMPARE(TaskCsv::importFile(task, path(QStringLiteral("tasks.csv")), &error), 2);
+        QCOMPARE(TableCsv::importFile(task, path(QStringLiteral("tasks.csv")), &error), 2);
         QCOMPARE(task.recordCount(), 4);
         // The copies got new numbers and every other field back.
         QVERIFY(task.setRecNo(0));
@@ -59,7 +59,7 @@ private slots:
     void carriageReturnIsWrittenAsBr()
     {
         fixture->add({ .type = 3, .date = QDate(2003, 3, 6), .desc = QStringLiteral("a\rb") });
-        const QString text = QString::fromUtf8(TaskCsv::write(*fixture->data->Task));
+        const QString text = QString::fromUtf8(TableCsv::write(*fixture->data->Task));
         QVERIFY2(text.contains(u",a<br>b,"), qPrintable(text));
     }
 
@@ -69,7 +69,7 @@ private slots:
         writeFile(
             QStringLiteral("gb.csv"), GbText::encode(QStringLiteral("7,3,,,,2003.03.05,,,,,国庆<br>放假,")));
         QString error;
-        QCOMPARE(TaskCsv::importFile(task, path(QStringLiteral("gb.csv")), &error), 1);
+        QCOMPARE(TableCsv::importFile(task, path(QStringLiteral("gb.csv")), &error), 1);
         QVERIFY(task.first());
         QCOMPARE(task.text(u"TaskDesc"), QStringLiteral("国庆\r放假"));
         QCOMPARE(task.value(u"TaskDate").toDate(), QDate(2003, 3, 5));
@@ -94,7 +94,7 @@ private slots:
         fixture->add({ .type = 3, .date = QDate(2003, 3, 6), .desc = QStringLiteral("kept") });
         writeFile(QStringLiteral("bad.csv"), bytes);
         QString error;
-        QCOMPARE(TaskCsv::importFile(*fixture->data->Task, path(QStringLiteral("bad.csv")), &error), -1);
+        QCOMPARE(TableCsv::importFile(*fixture->data->Task, path(QStringLiteral("bad.csv")), &error), -1);
         QVERIFY2(error.contains(reason), qPrintable(error));
         QCOMPARE(fixture->data->Task->recordCount(), 1);
     }
@@ -102,7 +102,7 @@ private slots:
     void missingFileIsAnError()
     {
         QString error;
-        QCOMPARE(TaskCsv::importFile(*fixture->data->Task, path(QStringLiteral("none.csv")), &error), -1);
+        QCOMPARE(TableCsv::importFile(*fixture->data->Task, path(QStringLiteral("none.csv")), &error), -1);
         QVERIFY(!error.isEmpty());
     }
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/fielddef.h"
+#include "fielddef.h"
 
 #include <QByteArray>
 #include <QList>
@@ -9,10 +9,11 @@
 class TDataSet;
 class TGnTbl;
 
-// Tasks as comma-separated text: one line per row, every field in table order,
+// A table as comma-separated text: one line per row, every field in table order,
 // each followed by ",". A carriage return inside a value is written as "<br>"; a
-// value holding a comma, a quote or a line feed is put in double quotes.
-namespace TaskCsv {
+// value holding a comma, a quote or a line feed is put in double quotes; numbers
+// and amounts are written plain, so an import reads them back unchanged.
+namespace TableCsv {
 
 // Every record of the data set, as UTF-8.
 [[nodiscard]] QByteArray write(const TDataSet &rows);
@@ -24,8 +25,9 @@ namespace TaskCsv {
 [[nodiscard]] bool read(
     const QByteArray &bytes, const QList<FieldDef> &fields, QList<QVariantList> *rows, QString *error);
 
-// Appends the rows to the open table; the automatic number gives each a new
-// TaskID. All or nothing: on a failure the rows added so far are removed again.
+// Appends the rows to the open table; an automatic number field gives each row a
+// new number. All or nothing: on a failure the rows added so far are removed
+// again. The table's filter and order are kept.
 [[nodiscard]] bool append(TGnTbl &table, const QList<QVariantList> &rows, QString *error);
 
 // The file forms; the export replaces the file only once it is wholly written.
@@ -33,4 +35,4 @@ namespace TaskCsv {
 // The number of rows imported, or -1 with the reason in `error`.
 [[nodiscard]] int importFile(TGnTbl &table, const QString &path, QString *error);
 
-} // namespace TaskCsv
+} // namespace TableCsv

@@ -1,15 +1,15 @@
-#include "taskwindow/taskcsv.h"
+#include "tablecsv.h"
 
-#include "storage/csvreader.h"
-#include "storage/dataset.h"
-#include "storage/gbtext.h"
-#include "storage/tgntbl.h"
+#include "csvreader.h"
+#include "dataset.h"
+#include "gbtext.h"
+#include "tgntbl.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 
-namespace TaskCsv {
+namespace TableCsv {
 
 namespace {
 
@@ -71,28 +71,35 @@ bool read(const QByteArray &bytes, const QList<FieldDef> &fields, QList<QVariant
 
 bool append(TGnTbl &table, const QList<QVariantList> &rows, QString *error)
 {
+    // Unfiltered and in storage order, the rows added are the last ones.
+    const QStringList order = table.orderFields();
+    const bool filtered = table.isFiltered();
+    table.setFiltered(false);
+    table.setIndexFieldNames({});
     const QList<FieldDef> &fields = table.fields();
-    QList<qint64> added;
-    const int idColumn = table.fieldIndex(u"TaskID");
+    int added = 0;
+    bool ok = true;
     for (const QVariantList &values : rows) {
-        bool ok = table.append();
+        ok = table.append();
         for (int column = 0; ok && column < fields.size() && column < values.size(); ++column) {
             if (fields[column].type != FieldType::AutoInc && !values[column].isNull())
                 ok = table.setValue(fields[column].name, Fields::fromStored(fields[column], values[column]));
         }
-        if (ok && table.post()) {
-            added << table.storedValue(idColumn).toLongLong();
-            continue;
+        if (!ok || !table.post()) {
+            ok = false;
+            *error = table.lastError().describe();
+            table.cancel();
+            break;
         }
-        *error = table.lastError().describe();
-        table.cancel();
-        for (const qint64 id : std::as_const(added)) {
-            if (table.locate(QStringLiteral("TaskID"), id))
-                table.remove();
-        }
-        return false;
+        ++added;
     }
-    return true;
+    for (; !ok && added > 0; --added) {
+        table.last();
+        table.remove();
+    }
+    table.setIndexFieldNames(order.join(u';'));
+    table.setFiltered(filtered);
+    return ok;
 }
 
 bool exportFile(const TDataSet &rows, const QString &path, QString *error)
@@ -117,4 +124,4 @@ int importFile(TGnTbl &table, const QString &path, QString *error)
     return int(rows.size());
 }
 
-} // namespace TaskCsv
+} // namespace TableCsv

@@ -2,7 +2,8 @@
 
 #include <QDate>
 
-// The span of days the list page shows, chosen by its unit.
+// A span of days chosen by a unit: the calendar's list page and the account book
+// show their rows by it.
 enum class ListUnit { Day, Week, Month, Year, All };
 
 struct ListRange

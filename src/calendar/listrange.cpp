@@ -1,4 +1,4 @@
-#include "taskwindow/listrange.h"
+#include "calendar/listrange.h"
 
 namespace ListRanges {
 
