@@ -16,6 +16,8 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QTextDocument>
@@ -309,6 +311,43 @@ private slots:
         panel->fieldBox()->setCurrentIndex(int(Grouping::Field::Date));
         QCOMPARE(panel->table()->model()->rowCount(), 4);
         QCOMPARE(chartValues(panel), tableSums(panel));
+    }
+
+    void valueAxisGroupsThousands()
+    {
+        addMonth();
+        openWindow();
+        trigger("btnChart");
+        TGroupPanel *panel = window->groupPanel();
+        panel->chartBox()->setCurrentIndex(int(TGroupPanel::Chart::Bar));
+        QTest::qWait(1); // the chart lays out its axes when shown
+        QStringList labels;
+        for (const QGraphicsItem *item : panel->chartView()->scene()->items()) {
+            if (const auto *text = dynamic_cast<const QGraphicsTextItem *>(item))
+                labels << text->toPlainText();
+        }
+        QVERIFY2(labels.contains(QStringLiteral("2,000.00")) || labels.contains(QStringLiteral("2,500.00")),
+                 qPrintable(labels.join(u'|')));
+        QVERIFY(labels.contains(QStringLiteral("餐饮")));
+    }
+
+    void languageSwitchWhileOpen()
+    {
+        addMonth();
+        openWindow();
+        QVERIFY(Language::load(QStringLiteral("English")));
+        LocalizeForm(window.get());
+        QCOMPARE(window->pages()->tabText(1), QStringLiteral("Expenses"));
+        QCOMPARE(window->expenseGrid()->model()->headerData(fixture->data->Prof->fieldIndex(u"sub"), Qt::Horizontal)
+                     .toString(),
+                 QStringLiteral("Category"));
+        QCOMPARE(window->findChild<QComboBox *>(QStringLiteral("cbUnit"))->currentText(), QStringLiteral("Month"));
+        // Rows keep their kind: the journal does not depend on the captions.
+        QCOMPARE(window->expenseGrid()->model()->rowCount(), 4);
+        clickTab(window->incomePage());
+        QCOMPARE(window->incomeGrid()->model()->rowCount(), 1);
+        QVERIFY(window->calendar()->markDay(10));
+        QVERIFY(Language::load(QStringLiteral("中文(中国)")));
     }
 
     void chartPageInChinese()
