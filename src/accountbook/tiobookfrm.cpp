@@ -110,8 +110,9 @@ TIoBookFrm::TIoBookFrm(Tdm &data, QMainWindow *host, QWidget *parent)
     connect(m_data.Prof, &TDataSet::dataChanged, this, &TIoBookFrm::refreshSummary);
     connect(m_data.FixSave, &TDataSet::dataChanged, this, &TIoBookFrm::refreshSummary);
     m_state = new FormState(this, AppDir() + QStringLiteral("Orlipane.ini"), QStringLiteral("001"),
-                            {QStringLiteral("cbUnit.ItemIndex"), QStringLiteral("cbGrpFld.ItemIndex"),
-                             QStringLiteral("cbChartType.ItemIndex")});
+                            {QStringLiteral("cbGrpFld.ItemIndex"), QStringLiteral("cbChartType.ItemIndex"),
+                             QStringLiteral("pnlCalendar.Width"), QStringLiteral("grdIncome.ColWidths"),
+                             QStringLiteral("grdExpense.ColWidths"), QStringLiteral("grdFixSave.ColWidths")});
     m_state->restore();
     m_pages->setCurrentWidget(m_expense);
     applyUnit();
@@ -165,6 +166,7 @@ void TIoBookFrm::buildActions()
 QWidget *TIoBookFrm::buildCalendarColumn()
 {
     auto *column = new QWidget(this);
+    column->setObjectName(QStringLiteral("pnlCalendar"));
     m_calendar = new TCnCalendar(column);
     m_calendar->setObjectName(QStringLiteral("CnCalendar"));
     m_calendar->setShowCnDate(Language::isChinese());

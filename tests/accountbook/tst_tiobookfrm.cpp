@@ -462,17 +462,21 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("secret-123")));
     }
 
-    void keepsGroupingChartAndUnit()
+    void keepsGroupingChartAndColumns()
     {
         openWindow();
         window->findChild<QComboBox *>(QStringLiteral("cbUnit"))->setCurrentIndex(int(ListUnit::Year));
         window->groupPanel()->fieldBox()->setCurrentIndex(int(Grouping::Field::Account));
         window->groupPanel()->chartBox()->setCurrentIndex(int(TGroupPanel::Chart::Bar));
+        const int subject = fixture->data->Prof->fieldIndex(u"sub");
+        window->expenseGrid()->setColumnWidth(subject, 123);
         window->close();
         openWindow();
-        QCOMPARE(window->range(), (ListRange{QDate(2003, 1, 1), QDate(2003, 12, 31)}));
         QCOMPARE(window->groupPanel()->field(), Grouping::Field::Account);
         QCOMPARE(window->groupPanel()->chartType(), TGroupPanel::Chart::Bar);
+        QCOMPARE(window->expenseGrid()->columnWidth(subject), 123);
+        // The window always opens on the month.
+        QCOMPARE(window->range(), (ListRange{QDate(2003, 5, 1), QDate(2003, 5, 31)}));
     }
 
     void everyCaptionInBothLanguages_data()
