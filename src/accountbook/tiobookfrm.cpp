@@ -494,7 +494,12 @@ void TIoBookFrm::importFile()
 bool TIoBookFrm::importFrom(const QString &path)
 {
     QString error;
-    const int rows = TableCsv::importFile(*m_data.Prof, path, &error);
+    int rows = -1;
+    {
+        const QSignalBlocker quiet(m_data.Prof); // one summary for the whole file, not one per row
+        rows = TableCsv::importFile(*m_data.Prof, path, &error);
+    }
+    m_data.Prof->refresh();
     if (rows < 0) {
         ShowInfo(LangStr(u"TaskImportError") + error);
         return false;
