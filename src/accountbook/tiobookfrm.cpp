@@ -5,7 +5,7 @@
 #include "accountbook/grouppanel.h"
 #include "accountbook/iobookreport.h"
 #include "accountbook/picklists.h"
-#include "calendar/pagebuttons.h"
+#include "calendar/calendarnavigator.h"
 #include "calendar/tcncalendar.h"
 #include "help/showhelp.h"
 #include "language/formstate.h"
@@ -177,12 +177,6 @@ QWidget *TIoBookFrm::buildCalendarColumn()
     connect(m_calendar, &TCalendarGrid::dateChanged, this, &TIoBookFrm::applyUnit);
     connect(m_calendar, &TCalendarGrid::monthChanged, this, &TIoBookFrm::markCalendar);
 
-    auto *months = new QHBoxLayout;
-    addMonthButtons(months, column, {"btnPrevYear", "btnPrevMonth", "btnToday", "btnNextMonth", "btnNextYear"},
-                    [this](int steps) {
-                        const QDate today = QDate::currentDate();
-                        m_calendar->setDate(steps == 0 ? today : m_calendar->date().addMonths(steps));
-                    });
 
     m_unit = new QComboBox(column);
     m_unit->setObjectName(QStringLiteral("cbUnit"));
@@ -205,7 +199,7 @@ QWidget *TIoBookFrm::buildCalendarColumn()
 
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(months);
+    layout->addWidget(new TCalendarNavigator(m_calendar, column));
     layout->addWidget(m_calendar, 1);
     layout->addLayout(units);
     layout->addWidget(m_period);

@@ -249,6 +249,11 @@ private slots:
         QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("btnNext")), Qt::LeftButton);
         QCOMPARE(window->range(), (ListRange{QDate(2004, 1, 1), QDate(2004, 12, 31)}));
         QCOMPARE(window->calendar()->date().year(), 2004);
+        // The year list follows the calendar and moves it.
+        auto *year = window->findChild<QComboBox *>(QStringLiteral("cbYear"));
+        QCOMPARE(year->currentText(), QStringLiteral("2004"));
+        QTest::keyClick(year, Qt::Key_Down);
+        QCOMPARE(window->range(), (ListRange{QDate(2005, 1, 1), QDate(2005, 12, 31)}));
         window->findChild<QComboBox *>(QStringLiteral("cbUnit"))->setCurrentIndex(int(ListUnit::All));
         QVERIFY(!window->findChild<QPushButton *>(QStringLiteral("btnNext"))->isEnabled());
     }
