@@ -4,14 +4,13 @@
 #include "accountbook/griddelegate.h"
 #include "accountbook/grouppanel.h"
 #include "accountbook/iobookreport.h"
+#include "accountbook/periodpanel.h"
 #include "accountbook/picklists.h"
-#include "calendar/calendarnavigator.h"
 #include "calendar/tcncalendar.h"
 #include "help/showhelp.h"
 #include "language/formstate.h"
 #include "language/language.h"
 #include "language/messages.h"
-#include "language/namedbutton.h"
 #include "report/listreport.h"
 #include "shell/session.h"
 #include "storage/datasetmodel.h"
@@ -20,15 +19,12 @@
 #include "storage/tdm.h"
 
 #include <QAction>
-#include <QComboBox>
-#include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiSubWindow>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
@@ -84,7 +80,8 @@ TIoBookFrm::TIoBookFrm(Tdm &data, QMainWindow *host, QWidget *parent)
 
     auto *splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setObjectName(QStringLiteral("splMain"));
-    splitter->addWidget(buildCalendarColumn());
+    m_periods = new TPeriodPanel(splitter);
+    splitter->addWidget(m_periods);
     auto *right = new QWidget(splitter);
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
@@ -106,16 +103,17 @@ TIoBookFrm::TIoBookFrm(Tdm &data, QMainWindow *host, QWidget *parent)
         layout->addWidget(m_toolBar);
     layout->addWidget(splitter, 1);
 
+    connect(m_periods, &TPeriodPanel::periodChanged, this, &TIoBookFrm::showPage);
+    connect(m_periods->calendar(), &TCalendarGrid::monthChanged, this, &TIoBookFrm::markCalendar);
     connect(m_groups, &TGroupPanel::fieldChanged, this, &TIoBookFrm::refreshGroups);
     connect(m_data.Prof, &TDataSet::dataChanged, this, &TIoBookFrm::refreshSummary);
     connect(m_data.FixSave, &TDataSet::dataChanged, this, &TIoBookFrm::refreshSummary);
-    m_state = new FormState(this, AppDir() + QStringLiteral("Orlipane.ini"), QStringLiteral("001"),
+    auto *state = new FormState(this, AppDir() + QStringLiteral("Orlipane.ini"), QStringLiteral("001"),
                             {QStringLiteral("cbGrpFld.ItemIndex"), QStringLiteral("cbChartType.ItemIndex"),
                              QStringLiteral("pnlCalendar.Width"), QStringLiteral("grdIncome.ColWidths"),
                              QStringLiteral("grdExpense.ColWidths"), QStringLiteral("grdFixSave.ColWidths")});
-    m_state->restore();
+    state->restore();
     m_pages->setCurrentWidget(m_expense);
-    applyUnit();
 }
 
 TIoBookFrm::~TIoBookFrm()
@@ -161,50 +159,6 @@ void TIoBookFrm::buildActions()
     toolAction("btnPrint", QStringLiteral("Print"), &TIoBookFrm::print);
     m_toolBar->addSeparator();
     toolAction("btnHelp", QStringLiteral("Help"), &TIoBookFrm::help)->setShortcut(QKeySequence::HelpContents);
-}
-
-QWidget *TIoBookFrm::buildCalendarColumn()
-{
-    auto *column = new QWidget(this);
-    column->setObjectName(QStringLiteral("pnlCalendar"));
-    m_calendar = new TCnCalendar(column);
-    m_calendar->setObjectName(QStringLiteral("CnCalendar"));
-    m_calendar->setShowCnDate(Language::isChinese());
-    m_calendar->setSimple(true);
-    m_calendar->setDate(QDate::currentDate());
-    m_calendar->setMinimumSize(300, 260);
-    m_calendar->installEventFilter(this);
-    connect(m_calendar, &TCalendarGrid::dateChanged, this, &TIoBookFrm::applyUnit);
-    connect(m_calendar, &TCalendarGrid::monthChanged, this, &TIoBookFrm::markCalendar);
-
-
-    m_unit = new QComboBox(column);
-    m_unit->setObjectName(QStringLiteral("cbUnit"));
-    m_unit->addItems({QStringLiteral("Day"), QStringLiteral("Week"), QStringLiteral("Month"), QStringLiteral("Year"),
-                      QStringLiteral("All")});
-    m_unit->setCurrentIndex(int(ListUnit::Month));
-    connect(m_unit, &QComboBox::currentIndexChanged, this, &TIoBookFrm::applyUnit);
-    m_previous = namedButton("btnPrev", column);
-    m_next = namedButton("btnNext", column);
-    connect(m_previous, &QPushButton::clicked, this, [this] { step(-1); });
-    connect(m_next, &QPushButton::clicked, this, [this] { step(1); });
-    auto *units = new QHBoxLayout;
-    units->addWidget(m_previous);
-    units->addWidget(m_unit, 1);
-    units->addWidget(m_next);
-
-    m_period = new QLabel(column);
-    m_period->setObjectName(QStringLiteral("outPeriod"));
-    m_period->setAlignment(Qt::AlignCenter);
-
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new TCalendarNavigator(m_calendar, column));
-    layout->addWidget(m_calendar, 1);
-    layout->addLayout(units);
-    layout->addWidget(m_period);
-    layout->addStretch();
-    return column;
 }
 
 QTableView *TIoBookFrm::journalGrid(const char *name, Journal::Kind kind, const PickLists &lists)
@@ -304,13 +258,6 @@ void TIoBookFrm::arrangeColumns(QTableView *grid, const QStringList &fields) con
     }
 }
 
-bool TIoBookFrm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_calendar && event->type() == QEvent::MouseButtonRelease)
-        m_unit->setCurrentIndex(int(ListUnit::Day));
-    return QWidget::eventFilter(watched, event);
-}
-
 bool TIoBookFrm::onDeposits() const
 {
     return m_pages->currentWidget() == m_deposit;
@@ -319,12 +266,6 @@ bool TIoBookFrm::onDeposits() const
 Journal::Kind TIoBookFrm::kind() const
 {
     return m_pages->currentWidget() == m_income ? Journal::Kind::Income : Journal::Kind::Expense;
-}
-
-ListUnit TIoBookFrm::unit() const
-{
-    const int index = m_unit->currentIndex();
-    return index >= 0 && index <= int(ListUnit::All) ? ListUnit(index) : ListUnit::Month;
 }
 
 QTableView *TIoBookFrm::currentGrid() const
@@ -339,29 +280,13 @@ TGnTbl *TIoBookFrm::currentTable() const
     return onDeposits() ? m_data.FixSave : m_data.Prof;
 }
 
-void TIoBookFrm::applyUnit()
-{
-    m_range = Journal::period(unit(), m_calendar->date());
-    m_previous->setEnabled(unit() != ListUnit::All);
-    m_next->setEnabled(unit() != ListUnit::All);
-    m_period->setText(unit() == ListUnit::All
-                          ? QString()
-                          : Dates::toText(m_range.first) + QStringLiteral(" - ") + Dates::toText(m_range.last));
-    showPage();
-}
-
-void TIoBookFrm::step(int direction)
-{
-    m_calendar->setDate(Journal::stepped(unit(), m_calendar->date(), direction));
-}
-
 void TIoBookFrm::showPage()
 {
     m_chart->setEnabled(!onDeposits());
     m_groups->setVisible(m_chart->isChecked() && !onDeposits());
     if (!onDeposits()) {
         const QSignalBlocker blocker(m_data.Prof); // one summary after the filter, not one per step
-        Journal::showPeriod(*m_data.Prof, kind(), m_range);
+        Journal::showPeriod(*m_data.Prof, kind(), m_periods->range());
     }
     m_data.Prof->refresh();
     currentTable()->last();
@@ -375,8 +300,8 @@ void TIoBookFrm::refreshSummary()
     if (onDeposits()) {
         totals = Deposits::totals(m_data);
     } else {
-        totals = Journal::totals(m_data, kind(), m_range);
-        markCalendar(m_calendar->date().year(), m_calendar->date().month());
+        totals = Journal::totals(m_data, kind(), m_periods->range());
+        markCalendar(m_periods->calendar()->date().year(), m_periods->calendar()->date().month());
         refreshGroups();
     }
     m_count->setText(QString::number(totals.count));
@@ -387,20 +312,21 @@ void TIoBookFrm::refreshSummary()
 
 void TIoBookFrm::markCalendar(int year, int month)
 {
-    m_calendar->setMarkYear(year);
-    m_calendar->setMarkMonth(month);
-    m_calendar->clearMarkDays();
+    TCnCalendar *calendar = m_periods->calendar();
+    calendar->setMarkYear(year);
+    calendar->setMarkMonth(month);
+    calendar->clearMarkDays();
     if (onDeposits())
         return;
     for (const int day : Journal::daysWithEntries(m_data, kind(), year, month))
-        m_calendar->setMarkDay(day, true);
-    m_calendar->update();
+        calendar->setMarkDay(day, true);
+    calendar->update();
 }
 
 void TIoBookFrm::refreshGroups()
 {
     if (m_groups->isVisible())
-        m_groups->setRows(Grouping::rows(m_data, kind(), m_range, m_groups->field()));
+        m_groups->setRows(Grouping::rows(m_data, kind(), m_periods->range(), m_groups->field()));
 }
 
 void TIoBookFrm::updateDelete()
@@ -424,8 +350,8 @@ void TIoBookFrm::newEntry()
 {
     TGnTbl *table = currentTable();
     table->setIndexFieldNames({});
-    const bool added = onDeposits() ? Deposits::append(*table, m_calendar->date())
-                                    : Journal::appendEntry(*table, kind(), m_calendar->date());
+    const bool added = onDeposits() ? Deposits::append(*table, m_periods->calendar()->date())
+                                    : Journal::appendEntry(*table, kind(), m_periods->calendar()->date());
     if (!added)
         return;
     setDirty(true);
@@ -530,7 +456,7 @@ ReportPrint::Builder TIoBookFrm::report() const
 {
     if (onDeposits())
         return [this] { return ListReport::build(*m_data.FixSave, IoBookReport::deposits(Deposits::totals(m_data))); };
-    return [this, kind = kind(), range = m_range] {
+    return [this, kind = kind(), range = m_periods->range()] {
         return ListReport::build(*m_data.Prof, IoBookReport::journal(kind, range, Journal::totals(m_data, kind, range)));
     };
 }
@@ -548,4 +474,14 @@ void TIoBookFrm::print()
 void TIoBookFrm::exportPdf()
 {
     ReportPrint::exportPdf(report(), LangStr(u"MyIoBook"), LangStr(u"MyIoBook"), LangStr(u"TaskFileError"), this);
+}
+
+TCnCalendar *TIoBookFrm::calendar() const
+{
+    return m_periods->calendar();
+}
+
+ListRange TIoBookFrm::range() const
+{
+    return m_periods->range();
 }

@@ -7,13 +7,10 @@
 #include <QToolBar>
 #include <QWidget>
 
-class FormState;
 struct PickLists;
 class QAction;
-class QComboBox;
 class QLabel;
 class QMainWindow;
-class QPushButton;
 class QTabWidget;
 class QTableView;
 class TCnCalendar;
@@ -21,6 +18,7 @@ class TDataSetModel;
 class TGnTbl;
 class TGridDelegate;
 class TGroupPanel;
+class TPeriodPanel;
 class Tdm;
 
 // The account book: income and expense journals over `Prof` and the fixed-term
@@ -43,10 +41,10 @@ public:
     [[nodiscard]] QTableView *incomeGrid() const { return m_incomeGrid; }
     [[nodiscard]] QTableView *expenseGrid() const { return m_expenseGrid; }
     [[nodiscard]] QTableView *depositGrid() const { return m_depositGrid; }
-    [[nodiscard]] TCnCalendar *calendar() const { return m_calendar; }
+    [[nodiscard]] TCnCalendar *calendar() const;
     [[nodiscard]] TGroupPanel *groupPanel() const { return m_groups; }
     [[nodiscard]] QToolBar *toolBar() const { return m_toolBar; }
-    [[nodiscard]] ListRange range() const { return m_range; }
+    [[nodiscard]] ListRange range() const;
 
     // The file forms of export and import of the journal; the user is told of a
     // failure, and of the number of rows an import took.
@@ -55,13 +53,8 @@ public:
     // The report of the page and period shown.
     [[nodiscard]] ReportPrint::Builder report() const;
 
-protected:
-    // A click on a calendar day shows that day alone.
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void buildActions();
-    QWidget *buildCalendarColumn();
     void buildPages();
     QWidget *buildTotals();
     QTableView *journalGrid(const char *name, Journal::Kind kind, const PickLists &lists);
@@ -70,12 +63,9 @@ private:
 
     [[nodiscard]] bool onDeposits() const;
     [[nodiscard]] Journal::Kind kind() const;
-    [[nodiscard]] ListUnit unit() const;
     [[nodiscard]] QTableView *currentGrid() const;
     [[nodiscard]] TGnTbl *currentTable() const;
 
-    void applyUnit();
-    void step(int direction);
     void showPage();
     void refreshSummary();
     void markCalendar(int year, int month);
@@ -98,11 +88,7 @@ private:
 
     Tdm &m_data;
     QPointer<QToolBar> m_toolBar;
-    TCnCalendar *m_calendar = nullptr;
-    QComboBox *m_unit = nullptr;
-    QPushButton *m_previous = nullptr;
-    QPushButton *m_next = nullptr;
-    QLabel *m_period = nullptr;
+    TPeriodPanel *m_periods = nullptr;
     QTabWidget *m_pages = nullptr;
     QWidget *m_income = nullptr;
     QWidget *m_expense = nullptr;
@@ -119,7 +105,5 @@ private:
     QAction *m_save = nullptr;
     QAction *m_delete = nullptr;
     QAction *m_chart = nullptr;
-    FormState *m_state = nullptr;
-    ListRange m_range;
     bool m_dirty = false;
 };
