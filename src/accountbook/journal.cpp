@@ -89,10 +89,14 @@ QList<int> daysWithEntries(const Tdm &data, Kind kind, int year, int month)
     return result;
 }
 
+bool prepareEntry(TGnTbl &prof, Kind kind, QDate day)
+{
+    return prof.setValue(u"RawIn", kindText(kind)) && prof.setValue(u"profdate", day);
+}
+
 bool appendEntry(TGnTbl &prof, Kind kind, QDate day)
 {
-    return prof.append() && prof.setValue(u"RawIn", kindText(kind)) && prof.setValue(u"profdate", day)
-           && prof.post();
+    return prof.append() && prepareEntry(prof, kind, day) && prof.post();
 }
 
 bool holdsAmount(const TGnTbl &prof)

@@ -44,6 +44,8 @@ struct Totals
 // The days of a month that hold at least one row of the kind.
 [[nodiscard]] QList<int> daysWithEntries(const Tdm &data, Kind kind, int year, int month);
 
+// Gives the record being appended the kind and the day.
+bool prepareEntry(TGnTbl &prof, Kind kind, QDate day);
 // Appends a row of the kind on `day` and leaves it current.
 bool appendEntry(TGnTbl &prof, Kind kind, QDate day);
 // A row whose amounts are both zero is deleted without asking.

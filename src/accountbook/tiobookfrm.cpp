@@ -417,7 +417,13 @@ bool TIoBookFrm::importFrom(const QString &path)
     int rows = -1;
     {
         const QSignalBlocker quiet(m_data.Prof); // one summary for the whole file, not one per row
-        rows = TableCsv::importFile(*m_data.Prof, path, &error);
+        // As with a new entry, the page gives the kind and the calendar the day where the file has none.
+        TableCsv::Prepare prepare;
+        if (!onDeposits())
+            prepare = [kind = kind(), day = calendar()->date()](TGnTbl &prof) {
+                return Journal::prepareEntry(prof, kind, day);
+            };
+        rows = TableCsv::importFile(*m_data.Prof, path, &error, prepare);
     }
     m_data.Prof->refresh();
     if (rows < 0) {

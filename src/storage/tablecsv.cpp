@@ -69,7 +69,7 @@ bool read(const QByteArray &bytes, const QList<FieldDef> &fields, QList<QVariant
     return true;
 }
 
-bool append(TGnTbl &table, const QList<QVariantList> &rows, QString *error)
+bool append(TGnTbl &table, const QList<QVariantList> &rows, QString *error, const Prepare &prepare)
 {
     // Unfiltered and in storage order, the rows added are the last ones.
     const QStringList order = table.orderFields();
@@ -80,7 +80,7 @@ bool append(TGnTbl &table, const QList<QVariantList> &rows, QString *error)
     int added = 0;
     bool ok = true;
     for (const QVariantList &values : rows) {
-        ok = table.append();
+        ok = table.append() && (!prepare || prepare(table));
         for (int column = 0; ok && column < fields.size() && column < values.size(); ++column) {
             if (fields[column].type != FieldType::AutoInc && !values[column].isNull())
                 ok = table.setValue(fields[column].name, Fields::fromStored(fields[column], values[column]));
@@ -111,7 +111,7 @@ bool exportFile(const TDataSet &rows, const QString &path, QString *error)
     return false;
 }
 
-int importFile(TGnTbl &table, const QString &path, QString *error)
+int importFile(TGnTbl &table, const QString &path, QString *error, const Prepare &prepare)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -119,7 +119,7 @@ int importFile(TGnTbl &table, const QString &path, QString *error)
         return -1;
     }
     QList<QVariantList> rows;
-    if (!read(file.readAll(), table.fields(), &rows, error) || !append(table, rows, error))
+    if (!read(file.readAll(), table.fields(), &rows, error) || !append(table, rows, error, prepare))
         return -1;
     return int(rows.size());
 }

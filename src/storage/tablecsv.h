@@ -6,6 +6,8 @@
 #include <QList>
 #include <QVariantList>
 
+#include <functional>
+
 class TDataSet;
 class TGnTbl;
 
@@ -28,11 +30,14 @@ namespace TableCsv {
 // Appends the rows to the open table; an automatic number field gives each row a
 // new number. All or nothing: on a failure the rows added so far are removed
 // again. The table's filter and order are kept.
-[[nodiscard]] bool append(TGnTbl &table, const QList<QVariantList> &rows, QString *error);
+// `prepare`, when given, fills a new record before the file's values are set,
+// as the table's new-record routine would; values the file leaves empty keep it.
+using Prepare = std::function<bool(TGnTbl &table)>;
+[[nodiscard]] bool append(TGnTbl &table, const QList<QVariantList> &rows, QString *error, const Prepare &prepare = {});
 
 // The file forms; the export replaces the file only once it is wholly written.
 [[nodiscard]] bool exportFile(const TDataSet &rows, const QString &path, QString *error);
 // The number of rows imported, or -1 with the reason in `error`.
-[[nodiscard]] int importFile(TGnTbl &table, const QString &path, QString *error);
+[[nodiscard]] int importFile(TGnTbl &table, const QString &path, QString *error, const Prepare &prepare = {});
 
 } // namespace TableCsv

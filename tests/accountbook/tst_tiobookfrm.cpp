@@ -447,6 +447,26 @@ private slots:
         QCOMPARE(window->expenseGrid()->model()->rowCount(), 4);
     }
 
+    void importedLinesTakeThePagesKindAndDay()
+    {
+        openWindow(QDate(2003, 5, 17));
+        clickTab(window->incomePage());
+        const QString path = fixture->dir.filePath(QStringLiteral("bare.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(",,,,,,,,,,工资,,,8000,\r\n支出,2003.05.03,,,,,,,,,餐饮,,12.5,\r\n");
+        file.close();
+        QVERIFY(window->importFrom(path));
+        QCOMPARE(window->incomeGrid()->model()->rowCount(), 1);
+        TGnTbl &prof = *fixture->data->Prof;
+        prof.first();
+        QCOMPARE(prof.text(u"profdate"), QStringLiteral("2003.05.17"));
+        QCOMPARE(prof.value(u"cnum").value<Money>(), Money::fromInt(8000));
+        clickTab(window->expensePage());
+        QCOMPARE(window->expenseGrid()->model()->rowCount(), 1);
+        QCOMPARE(label("outSum"), QStringLiteral("12.50"));
+    }
+
     void reportShowsThePeriodWithoutPasswords()
     {
         addMonth();
