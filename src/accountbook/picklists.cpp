@@ -32,6 +32,8 @@ QStringList childrenOf(const Tdm &data, const QString &parentName)
 PickLists PickLists::read(Tdm &data)
 {
     PickLists lists;
+    // A window that had the categories open keeps them so.
+    const bool wasOpen = data.IoItem->isActive();
     if (data.IoItem->Open()) {
         lists.incomeSubjects = childrenOf(data, LangStr(u"income"));
         lists.expenseSubjects = childrenOf(data, LangStr(u"expense"));
@@ -39,7 +41,8 @@ PickLists PickLists::read(Tdm &data)
                                 QStringLiteral("select subname from IoItem where subname = ? "
                                                "or pid = (select id from IoItem where subname = ?) order by id"),
                                 {LangStr(u"CashStr"), LangStr(u"CardStr")});
-        data.IoItem->Close();
+        if (!wasOpen)
+            data.IoItem->Close();
     }
     lists.makers = column(data, QStringLiteral("select distinct maker from Prof order by maker"));
     lists.persons = column(data, QStringLiteral("select distinct Who from Prof order by Who"));

@@ -19,7 +19,8 @@ struct PickLists
     QStringList persons;
     QStringList remarks;
 
-    // Opens `IoItem` for the reading and closes it again. The category names are
+    // Opens `IoItem` for the reading and closes it again unless it was open
+    // before. The category names are
     // found by the language texts "income", "expense", "CashStr" and "CardStr".
     [[nodiscard]] static PickLists read(Tdm &data);
 };

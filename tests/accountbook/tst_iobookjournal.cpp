@@ -218,6 +218,9 @@ private slots:
         QCOMPARE(lists.remarks.first(), QStringLiteral("备注24"));
         QCOMPARE(lists.remarks.last(), QStringLiteral("备注6"));
         QVERIFY(!fixture->data->IoItem->isActive());
+        QVERIFY(fixture->data->IoItem->Open());
+        QCOMPARE(PickLists::read(*fixture->data).accounts.size(), 2);
+        QVERIFY(fixture->data->IoItem->isActive());
     }
 
     void depositTotals()
