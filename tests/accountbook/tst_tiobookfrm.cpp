@@ -7,6 +7,7 @@
 #include "language/languagefile.h"
 #include "language/localize.h"
 #include "language/messages.h"
+#include "report/listreport.h"
 #include "storage/datasetmodel.h"
 
 #include <QAction>
@@ -25,7 +26,9 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPieSeries>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -485,6 +488,40 @@ private slots:
         const QString text = window->report()()->toPlainText();
         QVERIFY(text.contains(QStringLiteral("工商银行")));
         QVERIFY(!text.contains(QStringLiteral("secret-123")));
+    }
+
+    void periodReportAsPdf_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("Chinese") << QStringLiteral("中文(中国)")
+                                 << QStringList{QStringLiteral("我的账本"), QStringLiteral("科目"),
+                                                QStringLiteral("房租"), QStringLiteral("2,500.00")};
+        QTest::newRow("English") << QStringLiteral("English")
+                                 << QStringList{QStringLiteral("My accounts"), QStringLiteral("Category"),
+                                                QStringLiteral("Expenses"), QStringLiteral("4,900.00")};
+    }
+
+    void periodReportAsPdf()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, texts);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        fixture = std::make_unique<IoBookFixture>(language);
+        addMonth();
+        openWindow();
+        // Kept beside the test as an artifact to look at.
+        const QString path =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/accountbook-report-%1.pdf").arg(QTest::currentDataTag());
+        QString error;
+        QVERIFY2(ListReport::writePdf(*window->report()(), LangStr(u"MyIoBook"), path, &error), qPrintable(error));
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        QVERIFY(process.waitForFinished());
+        const QString text = QString::fromUtf8(process.readAllStandardOutput());
+        for (const QString &expected : texts)
+            QVERIFY2(text.contains(expected), qPrintable(text));
     }
 
     void keepsGroupingChartAndColumns()
