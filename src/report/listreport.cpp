@@ -62,19 +62,20 @@ std::unique_ptr<QTextDocument> build(const TDataSet &rows, const Spec &spec)
     for (int column = 0; column < spec.columns.size(); ++column)
         table->cellAt(0, column).firstCursorPosition().insertText(spec.columns[column].caption, bold);
 
-    QTextBlockFormat oneLine;
-    oneLine.setNonBreakableLines(true);
     for (int column = 0; column < spec.columns.size(); ++column) {
         const int field = rows.fieldIndex(spec.columns[column].field);
         if (field < 0)
             continue;
         const FieldDef &def = rows.fields()[field];
+        QTextBlockFormat format;
+        format.setNonBreakableLines(!spec.columns[column].wraps);
+        if (Fields::isNumeric(def.type))
+            format.setAlignment(Qt::AlignRight);
         for (int row = 0; row < rows.recordCount(); ++row) {
             QString text = Fields::storedToText(def, rows.storedAt(row, field), true);
             text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
             QTextCursor cell = table->cellAt(row + 1, column).firstCursorPosition();
-            if (!spec.columns[column].wraps)
-                cell.setBlockFormat(oneLine);
+            cell.setBlockFormat(format);
             cell.insertText(text);
         }
     }
