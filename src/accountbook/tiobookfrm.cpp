@@ -316,10 +316,10 @@ void TIoBookFrm::markCalendar(int year, int month)
     calendar->setMarkYear(year);
     calendar->setMarkMonth(month);
     calendar->clearMarkDays();
-    if (onDeposits())
-        return;
-    for (const int day : Journal::daysWithEntries(m_data, kind(), year, month))
-        calendar->setMarkDay(day, true);
+    if (!onDeposits()) {
+        for (const int day : Journal::daysWithEntries(m_data, kind(), year, month))
+            calendar->setMarkDay(day, true);
+    }
     calendar->update();
 }
 
