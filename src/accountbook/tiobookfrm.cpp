@@ -479,7 +479,8 @@ void TIoBookFrm::print()
 
 void TIoBookFrm::exportPdf()
 {
-    ReportPrint::exportPdf(report(), LangStr(u"MyIoBook"), LangStr(u"MyIoBook"), LangStr(u"TaskFileError"), this);
+    ReportPrint::exportPdf(report(), LangStr(u"MyIoBook"), LangStr(u"MyIoBook") + QStringLiteral(".pdf"),
+                           u"TaskFileError", this);
 }
 
 TCnCalendar *TIoBookFrm::calendar() const

@@ -2,6 +2,7 @@
 
 #include "accountbook/accountbookinstall.h"
 #include "mailfetch/mailfetchinstall.h"
+#include "notebook/notebookinstall.h"
 #include "shell/mainform.h"
 #include "storage/tdm.h"
 #include "tasks/reminders.h"
@@ -13,4 +14,5 @@ void installModules(TMainForm &main, Tdm &data)
     installReminders(main, data);
     installTaskWindow(main, data);
     installAccountBook(main, data);
+    installNotebook(main, data);
 }

@@ -53,6 +53,14 @@ StoreError ContainerSession::writeAll(const ZipArchive::Entries &entries) const
     return failure(ZipArchive::errorKind(result.status), entry, result.detail);
 }
 
+StoreError ContainerSession::remove(const QString &entry) const
+{
+    if (!m_lock.owns())
+        return lockError();
+    const ZipArchive::Result result = ZipArchive::removeEntry(m_path, entry);
+    return failure(ZipArchive::errorKind(result.status), entry, result.detail);
+}
+
 StoreError ContainerSession::names(QSet<QString> *names) const
 {
     names->clear();

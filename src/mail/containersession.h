@@ -24,13 +24,14 @@ public:
     [[nodiscard]] StoreError write(const QString &entry, const QByteArray &content) const;
     // Adds or replaces several entries in one rewrite of the container.
     [[nodiscard]] StoreError writeAll(const ZipArchive::Entries &entries) const;
+    // Removes the entry; no error when the file or the entry is missing.
+    [[nodiscard]] StoreError remove(const QString &entry) const;
     // The entry names in lower case; none when the file is missing.
     [[nodiscard]] StoreError names(QSet<QString> *names) const;
     // An error of this container.
     [[nodiscard]] StoreError failure(StoreError::Kind kind, const QString &entry, const QString &detail = {}) const;
 
 private:
-
     ArchiveLock m_lock;
     QString m_path;
     QString m_password;

@@ -68,6 +68,14 @@ StoreError MessageContainers::AddMsgFile(const QString &container, const QString
     return session.write(entry, content);
 }
 
+StoreError MessageContainers::remove(const QString &container, const QString &entry) const
+{
+    if (StoreError refused = checkNames(container, entry); refused.isError())
+        return refused;
+    const ContainerSession session(containerFile(container), m_password);
+    return session.remove(entry);
+}
+
 bool MessageContainers::load(const QString &container, const QString &entry, QByteArray *content,
                              StoreError *error) const
 {

@@ -35,6 +35,8 @@ public:
     // container is created when missing.
     [[nodiscard]] StoreError AddMsgFile(const QString &container, const QString &entry,
                                         const QByteArray &content) const;
+    // Removes the entry; a missing container or entry is no error.
+    [[nodiscard]] StoreError remove(const QString &container, const QString &entry) const;
     // Reads the entry; true when it holds something. A missing container or entry
     // is false without an error.
     [[nodiscard]] bool load(const QString &container, const QString &entry, QByteArray *content,

@@ -2,8 +2,6 @@
 
 #include "storage/dataset.h"
 
-#include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
@@ -80,26 +78,6 @@ std::unique_ptr<QTextDocument> build(const TDataSet &rows, const Spec &spec)
         }
     }
     return document;
-}
-
-bool writePdf(QTextDocument &document, const QString &title, const QString &path, QString *error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    {
-        QPdfWriter writer(&file);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-        writer.setTitle(title);
-        document.print(&writer);
-    }
-    if (file.commit())
-        return true;
-    *error = file.errorString();
-    return false;
 }
 
 } // namespace ListReport

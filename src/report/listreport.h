@@ -28,9 +28,7 @@ struct Spec
     QList<Column> columns;
 };
 
+// The document; ReportPrint and ReportPdf put it on paper, on screen or in a file.
 [[nodiscard]] std::unique_ptr<QTextDocument> build(const TDataSet &rows, const Spec &spec);
-
-// The document as a PDF file on A4; the file is replaced only once wholly written.
-[[nodiscard]] bool writePdf(QTextDocument &document, const QString &title, const QString &path, QString *error);
 
 } // namespace ListReport

@@ -83,7 +83,9 @@ QList<TableSpec> buildTables()
     list << TableSpec{s(u"NoteBook"), U, s(u"NoteBook"),
                       {autoInc(s(u"Id")), integer(s(u"Group")), date(s(u"workdate")), dateTime(s(u"OldDate")),
                        dateTime(s(u"NewDate")), text(s(u"Title"), 100), memo(s(u"body")), boolean(s(u"HaveLink")),
-                       boolean(s(u"IsDeleted"))}, {}, {}};
+                       boolean(s(u"IsDeleted")),
+                       // The notebook's number: notes stay with their notebook when the list changes.
+                       integer(s(u"GrpNo"))}, {}, {}};
     list << TableSpec{s(u"NoteGrp"), U, s(u"NoteGrp"),
                       {integer(s(u"GrpNo")), text(s(u"GrpName"), 12), text(s(u"GrpDesc"), 50)}, {}, {}};
     list << TableSpec{s(u"Prof"), U, s(u"Prof"),

@@ -1,7 +1,7 @@
 #include "taskwindow/taskreport.h"
 
-#include "language/language.h"
 #include "report/listreport.h"
+#include "report/reportpdf.h"
 
 #include <QTextDocument>
 #include <array>
@@ -27,6 +27,11 @@ constexpr std::array<Column, 6> Columns { {
     { u"TaskDesc", u"内容描述", u"Description", 43 },
 } };
 
+QString title(Layout layout)
+{
+    return layout == Layout::Chinese ? QStringLiteral("我的日程表") : QStringLiteral("My Calendar");
+}
+
 ListReport::Spec spec(Layout layout)
 {
     ListReport::Spec result { title(layout), {}, {} };
@@ -42,16 +47,6 @@ ListReport::Spec spec(Layout layout)
 
 } // namespace
 
-Layout currentLayout()
-{
-    return Language::isChinese() ? Layout::Chinese : Layout::English;
-}
-
-QString title(Layout layout)
-{
-    return layout == Layout::Chinese ? QStringLiteral("我的日程表") : QStringLiteral("My Calendar");
-}
-
 std::unique_ptr<QTextDocument> build(const TDataSet &rows, Layout layout)
 {
     return ListReport::build(rows, spec(layout));
@@ -59,7 +54,7 @@ std::unique_ptr<QTextDocument> build(const TDataSet &rows, Layout layout)
 
 bool writePdf(const TDataSet &rows, Layout layout, const QString &path, QString *error)
 {
-    return ListReport::writePdf(*build(rows, layout), title(layout), path, error);
+    return ReportPdf::write(*build(rows, layout), title(layout), path, error);
 }
 
 } // namespace TaskReport

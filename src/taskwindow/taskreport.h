@@ -12,10 +12,6 @@ namespace TaskReport {
 
 enum class Layout { Chinese, English };
 
-// The layout of the current language.
-[[nodiscard]] Layout currentLayout();
-[[nodiscard]] QString title(Layout layout);
-
 [[nodiscard]] std::unique_ptr<QTextDocument> build(const TDataSet &rows, Layout layout);
 
 // The report as a PDF file on A4; the file is replaced only once wholly written.

@@ -4,13 +4,12 @@
 #include "language/language.h"
 #include "language/localize.h"
 #include "language/messages.h"
+#include "storage/tablecsv.h"
 #include "storage/tdm.h"
 #include "taskwindow/listpage.h"
 #include "taskwindow/monthpage.h"
-#include "report/reportprint.h"
-#include "storage/tablecsv.h"
+#include "taskwindow/taskprint.h"
 #include "taskwindow/taskqueries.h"
-#include "taskwindow/taskreport.h"
 #include "taskwindow/todaypage.h"
 #include "taskwindow/ttaskseekfrm.h"
 #include "taskwindow/weekpage.h"
@@ -18,12 +17,10 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QMainWindow>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTextDocument>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -37,12 +34,10 @@ constexpr int StatusCount = 5;
 TTaskFrm::TTaskFrm(Tdm &data, QMainWindow *host, QWidget *parent)
     : QWidget(parent)
     , m_data(data)
-    , m_toolBar(new QToolBar(this))
+    , m_tools(this, QStringLiteral("outTaskToolBar"))
 {
     setObjectName(QStringLiteral("TaskFrm"));
     setWindowTitle(QStringLiteral("Calendar"));
-    m_toolBar->setObjectName(QStringLiteral("outTaskToolBar"));
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     // Every row is the calendar's, whatever another window filtered.
     m_data.Task->setFiltered(false);
     m_data.Task->Open();
@@ -50,18 +45,9 @@ TTaskFrm::TTaskFrm(Tdm &data, QMainWindow *host, QWidget *parent)
     buildPages();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    if (host)
-        host->addToolBar(Qt::TopToolBarArea, m_toolBar); // right of the main tool bar
-    else
-        layout->addWidget(m_toolBar);
     layout->addWidget(m_pages, 1);
+    m_tools.place(host, layout);
     m_pages->setCurrentWidget(m_today);
-}
-
-TTaskFrm::~TTaskFrm()
-{
-    // The tool bar lives in the main window; it goes with this window.
-    delete m_toolBar.data();
 }
 
 void TTaskFrm::setEditor(TaskEditor editor)
@@ -70,31 +56,22 @@ void TTaskFrm::setEditor(TaskEditor editor)
     findChild<QAction *>(QStringLiteral("btnNew"))->setEnabled(bool(m_editor.add));
 }
 
-QAction *TTaskFrm::toolAction(const char *name, const QString &text, void (TTaskFrm::*slot)())
-{
-    auto *action = new QAction(text, this);
-    action->setObjectName(QString::fromLatin1(name));
-    connect(action, &QAction::triggered, this, slot);
-    m_toolBar->addAction(action);
-    return action;
-}
-
 void TTaskFrm::buildActions()
 {
-    toolAction("btnReturn", QStringLiteral("Close"), &TTaskFrm::closeWindow);
-    m_toolBar->addSeparator();
-    QAction *add = toolAction("btnNew", QStringLiteral("New"), &TTaskFrm::newTask);
-    m_modify = toolAction("btnModItem", QStringLiteral("Modify"), &TTaskFrm::modifyCurrent);
-    m_delete = toolAction("btnDel", QStringLiteral("Delete"), &TTaskFrm::deleteCurrent);
-    toolAction("btnSearch", QStringLiteral("Search"), &TTaskFrm::search);
-    m_toolBar->addSeparator();
-    toolAction("btnReadIn", QStringLiteral("Import"), &TTaskFrm::importFile);
-    toolAction("btnExpCur", QStringLiteral("Export"), &TTaskFrm::exportFile);
-    toolAction("btnExpPdf", QStringLiteral("PDF"), &TTaskFrm::exportPdf);
-    toolAction("btnPreview", QStringLiteral("Preview"), &TTaskFrm::preview);
-    toolAction("btnPrint", QStringLiteral("Print"), &TTaskFrm::print);
-    m_toolBar->addSeparator();
-    toolAction("btnHelp", QStringLiteral("Help"), &TTaskFrm::help)->setShortcut(QKeySequence::HelpContents);
+    m_tools.add("btnReturn", QStringLiteral("Close"), this, [this] { closeModuleWindow(this); });
+    m_tools.bar()->addSeparator();
+    QAction *add = m_tools.add("btnNew", QStringLiteral("New"), this, &TTaskFrm::newTask);
+    m_modify = m_tools.add("btnModItem", QStringLiteral("Modify"), this, &TTaskFrm::modifyCurrent);
+    m_delete = m_tools.add("btnDel", QStringLiteral("Delete"), this, &TTaskFrm::deleteCurrent);
+    m_tools.add("btnSearch", QStringLiteral("Search"), this, &TTaskFrm::search);
+    m_tools.bar()->addSeparator();
+    m_tools.add("btnReadIn", QStringLiteral("Import"), this, &TTaskFrm::importFile);
+    m_tools.add("btnExpCur", QStringLiteral("Export"), this, &TTaskFrm::exportFile);
+    m_tools.add("btnExpPdf", QStringLiteral("PDF"), this, &TTaskFrm::exportPdf);
+    m_tools.add("btnPreview", QStringLiteral("Preview"), this, &TTaskFrm::preview);
+    m_tools.add("btnPrint", QStringLiteral("Print"), this, &TTaskFrm::print);
+    m_tools.bar()->addSeparator();
+    m_tools.add("btnHelp", QStringLiteral("Help"), this, &TTaskFrm::help)->setShortcut(QKeySequence::HelpContents);
     add->setEnabled(false);
     m_modify->setEnabled(false);
     m_delete->setEnabled(false);
@@ -139,15 +116,6 @@ void TTaskFrm::buildPages()
     });
     connect(m_list, &TListPage::rowActivated, this, &TTaskFrm::modifyCurrent);
     connect(m_list, &TListPage::menuRequested, this, &TTaskFrm::listMenu);
-}
-
-void TTaskFrm::closeWindow()
-{
-    // An MDI child closes through its frame.
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        frame->close();
-    else
-        close();
 }
 
 void TTaskFrm::pageChanged()
@@ -286,25 +254,19 @@ void TTaskFrm::help()
     ShowHelpTopic(QStringLiteral("Calendar"));
 }
 
-ReportPrint::Builder TTaskFrm::report() const
-{
-    return [this] { return TaskReport::build(*m_data.TaskQry, TaskReport::currentLayout()); };
-}
-
 void TTaskFrm::preview()
 {
-    ReportPrint::preview(report(), this);
+    TaskPrint::preview(*m_data.TaskQry, this);
 }
 
 void TTaskFrm::print()
 {
-    ReportPrint::print(report(), this);
+    TaskPrint::print(*m_data.TaskQry, this);
 }
 
 void TTaskFrm::exportPdf()
 {
-    ReportPrint::exportPdf(report(), TaskReport::title(TaskReport::currentLayout()), LangStr(u"MyTask"),
-        LangStr(u"TaskFileError"), this);
+    TaskPrint::exportPdf(*m_data.TaskQry, this);
 }
 
 void TTaskFrm::listMenu(const QPoint &globalPosition)

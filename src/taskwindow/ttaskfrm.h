@@ -1,11 +1,9 @@
 #pragma once
 
-#include "report/reportprint.h"
+#include "taskwindow/moduletoolbar.h"
 #include "taskwindow/tasksearch.h"
 
 #include <QDate>
-#include <QPointer>
-#include <QToolBar>
 #include <QWidget>
 #include <functional>
 
@@ -36,7 +34,6 @@ class TTaskFrm : public QWidget
 
 public:
     TTaskFrm(Tdm &data, QMainWindow *host, QWidget *parent = nullptr);
-    ~TTaskFrm() override;
 
     void setEditor(TaskEditor editor);
 
@@ -45,7 +42,7 @@ public:
     [[nodiscard]] TWeekPage *weekPage() const { return m_week; }
     [[nodiscard]] TMonthPage *monthPage() const { return m_month; }
     [[nodiscard]] TListPage *listPage() const { return m_list; }
-    [[nodiscard]] QToolBar *toolBar() const { return m_toolBar; }
+    [[nodiscard]] QToolBar *toolBar() const { return m_tools.bar(); }
 
     // Shows the rows matching the criteria on the list page.
     void runSearch(const TaskSearch &search);
@@ -60,8 +57,6 @@ public:
 private:
     void buildActions();
     void buildPages();
-    QAction *toolAction(const char *name, const QString &text, void (TTaskFrm::*slot)());
-    void closeWindow();
     void refreshAll();
     void showDay(QDate day);
     void pageChanged();
@@ -72,7 +67,6 @@ private:
     void importFile();
     void exportFile();
     void help();
-    [[nodiscard]] ReportPrint::Builder report() const;
     void preview();
     void print();
     void exportPdf();
@@ -81,7 +75,7 @@ private:
 
     Tdm &m_data;
     TaskEditor m_editor;
-    QPointer<QToolBar> m_toolBar;
+    ModuleToolBar m_tools;
     QTabWidget *m_pages = nullptr;
     TTodayPage *m_today = nullptr;
     TWeekPage *m_week = nullptr;

@@ -1,6 +1,7 @@
 #include "taskwindow/ttaskseekfrm.h"
 
 #include "help/showhelp.h"
+#include "language/namedbutton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,33 +14,23 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-template <typename Widget> Widget *named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-} // namespace
-
 TTaskSeekFrm::TTaskSeekFrm(QWidget *parent)
     : QDialog(parent)
-    , m_desc(named(new QLineEdit(this), "edDesc"))
+    , m_desc(withName(new QLineEdit(this), "edDesc"))
     , m_descMatch(matchBox("cbDescMatch"))
-    , m_contacts(named(new QLineEdit(this), "edContacts"))
+    , m_contacts(withName(new QLineEdit(this), "edContacts"))
     , m_contactsMatch(matchBox("cbContactsMatch"))
-    , m_status(named(new QComboBox(this), "cbStatus"))
-    , m_type(named(new QComboBox(this), "cbType"))
-    , m_useBegDate(named(new QCheckBox(QStringLiteral("Start date from"), this), "chkBegDate"))
-    , m_begDate(named(new QDateEdit(QDate::currentDate(), this), "deBegDate"))
-    , m_useEndDate(named(new QCheckBox(QStringLiteral("End date until"), this), "chkEndDate"))
-    , m_endDate(named(new QDateEdit(QDate::currentDate(), this), "deEndDate"))
-    , m_useBegTime(named(new QCheckBox(QStringLiteral("Start time from"), this), "chkBegTime"))
-    , m_begTime(named(new QTimeEdit(QTime(8, 0), this), "teBegTime"))
-    , m_useEndTime(named(new QCheckBox(QStringLiteral("End time until"), this), "chkEndTime"))
-    , m_endTime(named(new QTimeEdit(QTime(18, 0), this), "teEndTime"))
-    , m_search(named(new QPushButton(QStringLiteral("Search"), this), "btnSeek"))
+    , m_status(withName(new QComboBox(this), "cbStatus"))
+    , m_type(withName(new QComboBox(this), "cbType"))
+    , m_useBegDate(withName(new QCheckBox(QStringLiteral("Start date from"), this), "chkBegDate"))
+    , m_begDate(withName(new QDateEdit(QDate::currentDate(), this), "deBegDate"))
+    , m_useEndDate(withName(new QCheckBox(QStringLiteral("End date until"), this), "chkEndDate"))
+    , m_endDate(withName(new QDateEdit(QDate::currentDate(), this), "deEndDate"))
+    , m_useBegTime(withName(new QCheckBox(QStringLiteral("Start time from"), this), "chkBegTime"))
+    , m_begTime(withName(new QTimeEdit(QTime(8, 0), this), "teBegTime"))
+    , m_useEndTime(withName(new QCheckBox(QStringLiteral("End time until"), this), "chkEndTime"))
+    , m_endTime(withName(new QTimeEdit(QTime(18, 0), this), "teEndTime"))
+    , m_search(withName(new QPushButton(QStringLiteral("Search"), this), "btnSeek"))
 {
     setObjectName(QStringLiteral("TaskSeekFrm"));
     setWindowTitle(QStringLiteral("Find calendar entries"));
@@ -59,7 +50,7 @@ TTaskSeekFrm::TTaskSeekFrm(QWidget *parent)
     auto *form = new QFormLayout;
     const auto row
         = [this, form](const char *name, const char *text, QWidget *field, QWidget *extra = nullptr) {
-              auto *label = named(new QLabel(QString::fromLatin1(text), this), name);
+              auto *label = withName(new QLabel(QString::fromLatin1(text), this), name);
               label->setBuddy(field);
               if (!extra) {
                   form->addRow(label, field);
@@ -79,9 +70,9 @@ TTaskSeekFrm::TTaskSeekFrm(QWidget *parent)
     form->addRow(m_useBegTime, m_begTime);
     form->addRow(m_useEndTime, m_endTime);
 
-    auto *clearButton = named(new QPushButton(QStringLiteral("Clear"), this), "btnClear");
-    auto *cancel = named(new QPushButton(QStringLiteral("Cancel"), this), "btnCancel");
-    auto *help = named(new QPushButton(QStringLiteral("Help"), this), "btnHelp");
+    auto *clearButton = withName(new QPushButton(QStringLiteral("Clear"), this), "btnClear");
+    auto *cancel = withName(new QPushButton(QStringLiteral("Cancel"), this), "btnCancel");
+    auto *help = withName(new QPushButton(QStringLiteral("Help"), this), "btnHelp");
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_search);
     buttons->addWidget(clearButton);
@@ -108,7 +99,7 @@ TTaskSeekFrm::TTaskSeekFrm(QWidget *parent)
 
 QComboBox *TTaskSeekFrm::matchBox(const char *name)
 {
-    auto *box = named(new QComboBox(this), name);
+    auto *box = withName(new QComboBox(this), name);
     box->addItems({ QStringLiteral("All words"), QStringLiteral("Any word"), QStringLiteral("Equal to") });
     return box;
 }

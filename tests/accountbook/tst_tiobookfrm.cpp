@@ -7,7 +7,7 @@
 #include "language/languagefile.h"
 #include "language/localize.h"
 #include "language/messages.h"
-#include "report/listreport.h"
+#include "report/reportpdf.h"
 #include "storage/datasetmodel.h"
 
 #include <QAction>
@@ -515,7 +515,7 @@ private slots:
         const QString path =
             QCoreApplication::applicationDirPath() + QStringLiteral("/accountbook-report-%1.pdf").arg(QTest::currentDataTag());
         QString error;
-        QVERIFY2(ListReport::writePdf(*window->report()(), LangStr(u"MyIoBook"), path, &error), qPrintable(error));
+        QVERIFY2(ReportPdf::write(*window->report()(), LangStr(u"MyIoBook"), path, &error), qPrintable(error));
         QProcess process;
         process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
         QVERIFY(process.waitForFinished());
