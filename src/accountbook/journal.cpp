@@ -34,23 +34,6 @@ ListRange period(ListUnit unit, QDate day)
     return ListRanges::around(unit, day);
 }
 
-QDate stepped(ListUnit unit, QDate day, int step)
-{
-    switch (unit) {
-    case ListUnit::Day:
-        return day.addDays(step);
-    case ListUnit::Week:
-        return day.addDays(7 * step);
-    case ListUnit::Month:
-        return day.addMonths(step);
-    case ListUnit::Year:
-        return day.addYears(step);
-    case ListUnit::All:
-        break;
-    }
-    return day;
-}
-
 void showPeriod(TGnTbl &prof, Kind kind, const ListRange &range)
 {
     prof.setFiltered(false);

@@ -23,9 +23,6 @@ enum class Kind { Income, Expense };
 
 // The unit's span around `day`; "all" is every day from day 0 to day 999999.
 [[nodiscard]] ListRange period(ListUnit unit, QDate day);
-// The calendar's day one step (-1 or +1) before or after `day`: a day, a week,
-// a month or a year; "all" stays.
-[[nodiscard]] QDate stepped(ListUnit unit, QDate day, int step);
 
 // Shows only the kind's rows inside the span.
 void showPeriod(TGnTbl &prof, Kind kind, const ListRange &range);

@@ -81,5 +81,5 @@ void TPeriodPanel::applyUnit()
 
 void TPeriodPanel::step(int direction)
 {
-    m_calendar->setDate(Journal::stepped(unit(), m_calendar->date(), direction));
+    m_calendar->setDate(ListRanges::stepped(unit(), m_calendar->date(), direction));
 }

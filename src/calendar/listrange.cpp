@@ -39,4 +39,21 @@ ListRange moved(ListUnit unit, const ListRange &range, int step)
     return range;
 }
 
+QDate stepped(ListUnit unit, QDate day, int step)
+{
+    switch (unit) {
+    case ListUnit::Day:
+        return day.addDays(step);
+    case ListUnit::Week:
+        return day.addDays(7 * step);
+    case ListUnit::Month:
+        return day.addMonths(step);
+    case ListUnit::Year:
+        return day.addYears(step);
+    case ListUnit::All:
+        break;
+    }
+    return day;
+}
+
 } // namespace ListRanges

@@ -60,7 +60,7 @@ private slots:
         QFETCH(int, unit);
         QFETCH(int, step);
         QFETCH(QDate, expected);
-        QCOMPARE(Journal::stepped(ListUnit(unit), QDate(2004, 1, 30), step), expected);
+        QCOMPARE(ListRanges::stepped(ListUnit(unit), QDate(2004, 1, 30), step), expected);
     }
 
     void totalsFollowKindAndPeriod()
