@@ -24,7 +24,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
-#include <QMdiSubWindow>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
@@ -66,12 +65,10 @@ QTableView *newGrid(const char *name, QAbstractItemModel *model, QWidget *parent
 TIoBookFrm::TIoBookFrm(Tdm &data, QMainWindow *host, QWidget *parent)
     : QWidget(parent)
     , m_data(data)
-    , m_toolBar(new QToolBar(this))
+    , m_tools(this, QStringLiteral("outIoBookToolBar"))
 {
     setObjectName(QStringLiteral("IoBookFrm"));
     setWindowTitle(QStringLiteral("Family Financing"));
-    m_toolBar->setObjectName(QStringLiteral("outIoBookToolBar"));
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_data.FixSave->Open();
     m_data.Prof->Open();
     m_data.Prof->setFiltered(false);
@@ -97,11 +94,8 @@ TIoBookFrm::TIoBookFrm(Tdm &data, QMainWindow *host, QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    if (host)
-        host->addToolBar(Qt::TopToolBarArea, m_toolBar);
-    else
-        layout->addWidget(m_toolBar);
     layout->addWidget(splitter, 1);
+    m_tools.place(host, layout);
 
     connect(m_periods, &TPeriodPanel::periodChanged, this, &TIoBookFrm::showPage);
     connect(m_periods->calendar(), &TCalendarGrid::monthChanged, this, &TIoBookFrm::markCalendar);
@@ -124,41 +118,28 @@ TIoBookFrm::~TIoBookFrm()
         save();
     m_data.Prof->setFiltered(false);
     m_data.Prof->setFilter({});
-    // The tool bar lives in the main window; it goes with this window.
-    delete m_toolBar.data();
-}
-
-QAction *TIoBookFrm::toolAction(const char *name, const QString &text, void (TIoBookFrm::*slot)())
-{
-    auto *action = new QAction(text, this);
-    action->setObjectName(QString::fromLatin1(name));
-    connect(action, &QAction::triggered, this, slot);
-    m_toolBar->addAction(action);
-    return action;
 }
 
 void TIoBookFrm::buildActions()
 {
-    toolAction("btnReturn", QStringLiteral("Back"), &TIoBookFrm::back);
-    m_toolBar->addSeparator();
-    toolAction("btnNew", QStringLiteral("New"), &TIoBookFrm::newEntry);
-    m_delete = toolAction("btnDel", QStringLiteral("Delete"), &TIoBookFrm::deleteCurrent);
-    m_save = toolAction("btnSave", QStringLiteral("Save"), &TIoBookFrm::save);
+    m_tools.add("btnReturn", QStringLiteral("Back"), this, &TIoBookFrm::back);
+    m_tools.bar()->addSeparator();
+    m_tools.add("btnNew", QStringLiteral("New"), this, &TIoBookFrm::newEntry);
+    m_delete = m_tools.add("btnDel", QStringLiteral("Delete"), this, &TIoBookFrm::deleteCurrent);
+    m_save = m_tools.add("btnSave", QStringLiteral("Save"), this, &TIoBookFrm::save);
     m_save->setEnabled(false);
-    m_toolBar->addSeparator();
-    m_chart = new QAction(QStringLiteral("Chart"), this);
-    m_chart->setObjectName(QStringLiteral("btnChart"));
+    m_tools.bar()->addSeparator();
+    m_chart = m_tools.addNamed("btnChart", QStringLiteral("Chart"));
     m_chart->setCheckable(true);
     connect(m_chart, &QAction::toggled, this, &TIoBookFrm::toggleGroups);
-    m_toolBar->addAction(m_chart);
-    m_toolBar->addSeparator();
-    toolAction("btnReadIn", QStringLiteral("Import"), &TIoBookFrm::importFile);
-    toolAction("btnExpCur", QStringLiteral("Export"), &TIoBookFrm::exportFile);
-    toolAction("btnExpPdf", QStringLiteral("PDF"), &TIoBookFrm::exportPdf);
-    toolAction("btnPreview", QStringLiteral("Preview"), &TIoBookFrm::preview);
-    toolAction("btnPrint", QStringLiteral("Print"), &TIoBookFrm::print);
-    m_toolBar->addSeparator();
-    toolAction("btnHelp", QStringLiteral("Help"), &TIoBookFrm::help)->setShortcut(QKeySequence::HelpContents);
+    m_tools.bar()->addSeparator();
+    m_tools.add("btnReadIn", QStringLiteral("Import"), this, &TIoBookFrm::importFile);
+    m_tools.add("btnExpCur", QStringLiteral("Export"), this, &TIoBookFrm::exportFile);
+    m_tools.add("btnExpPdf", QStringLiteral("PDF"), this, &TIoBookFrm::exportPdf);
+    m_tools.add("btnPreview", QStringLiteral("Preview"), this, &TIoBookFrm::preview);
+    m_tools.add("btnPrint", QStringLiteral("Print"), this, &TIoBookFrm::print);
+    m_tools.bar()->addSeparator();
+    m_tools.add("btnHelp", QStringLiteral("Help"), this, &TIoBookFrm::help)->setShortcut(QKeySequence::HelpContents);
 }
 
 QTableView *TIoBookFrm::journalGrid(const char *name, Journal::Kind kind, const PickLists &lists)
@@ -385,11 +366,7 @@ void TIoBookFrm::save()
 void TIoBookFrm::back()
 {
     save();
-    // An MDI child closes through its frame.
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        frame->close();
-    else
-        close();
+    closeModuleWindow(this);
 }
 
 void TIoBookFrm::toggleGroups(bool shown)

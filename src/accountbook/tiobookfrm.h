@@ -1,10 +1,9 @@
 #pragma once
 
 #include "accountbook/journal.h"
+#include "language/moduletoolbar.h"
 #include "report/reportprint.h"
 
-#include <QPointer>
-#include <QToolBar>
 #include <QWidget>
 
 struct PickLists;
@@ -43,7 +42,7 @@ public:
     [[nodiscard]] QTableView *depositGrid() const { return m_depositGrid; }
     [[nodiscard]] TCnCalendar *calendar() const;
     [[nodiscard]] TGroupPanel *groupPanel() const { return m_groups; }
-    [[nodiscard]] QToolBar *toolBar() const { return m_toolBar; }
+    [[nodiscard]] QToolBar *toolBar() const { return m_tools.bar(); }
     [[nodiscard]] ListRange range() const;
 
     // The file forms of export and import of the journal; the user is told of a
@@ -59,7 +58,6 @@ private:
     QWidget *buildTotals();
     QTableView *journalGrid(const char *name, Journal::Kind kind, const PickLists &lists);
     void arrangeColumns(QTableView *grid, const QStringList &fields) const;
-    QAction *toolAction(const char *name, const QString &text, void (TIoBookFrm::*slot)());
 
     [[nodiscard]] bool onDeposits() const;
     [[nodiscard]] Journal::Kind kind() const;
@@ -87,7 +85,7 @@ private:
     void help();
 
     Tdm &m_data;
-    QPointer<QToolBar> m_toolBar;
+    ModuleToolBar m_tools;
     TPeriodPanel *m_periods = nullptr;
     QTabWidget *m_pages = nullptr;
     QWidget *m_income = nullptr;
