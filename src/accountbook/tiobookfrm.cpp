@@ -89,8 +89,10 @@ TIoBookFrm::TIoBookFrm(Tdm &data, QMainWindow *host, QWidget *parent)
     m_groups->hide();
     rightLayout->addWidget(m_groups, 2);
     splitter->addWidget(right);
+    // The grids take the room the calendar does not need.
+    splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({340, 940});
+    m_periods->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
