@@ -3,6 +3,7 @@
 #include "accountbook/accountbookinstall.h"
 #include "mailfetch/mailfetchinstall.h"
 #include "notebook/notebookinstall.h"
+#include "options/optionsinstall.h"
 #include "shell/mainform.h"
 #include "storage/tdm.h"
 #include "tasks/reminders.h"
@@ -11,6 +12,7 @@
 void installModules(TMainForm &main, Tdm &data)
 {
     installMailFetch(main, data);
+    installOptions(main, data);
     installReminders(main, data);
     installTaskWindow(main, data);
     installAccountBook(main, data);

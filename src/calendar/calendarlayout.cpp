@@ -29,14 +29,6 @@ Metrics lunarMetrics(int width, int height)
     return metrics;
 }
 
-QString weekdayCaption(const QString &name, int cellWidth)
-{
-    if (cellWidth >= 39)
-        return name;
-    QString caption = name;
-    return caption.remove(QStringLiteral("星期"));
-}
-
 DayLayout dayLayout(int cellWidth, int rowHeight)
 {
     if (cellWidth >= 40)

@@ -26,10 +26,6 @@ struct Metrics
 // the rest less 10.
 [[nodiscard]] Metrics lunarMetrics(int width, int height);
 
-// A weekday name for a column header; "星期" is dropped when cells are narrower
-// than 39 pixels.
-[[nodiscard]] QString weekdayCaption(const QString &name, int cellWidth);
-
 enum class DayLayout {
     SideBySide, // lunar text top left, day number top right
     NumberOnly, // rows too low for two lines

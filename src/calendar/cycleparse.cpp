@@ -26,7 +26,7 @@ std::optional<CycRule> parseRestart(CycUnit unit, const QString &text, const Tas
 std::optional<CycRule> parseEvery(CycUnit unit, const QString &text, const TaskWords &words)
 {
     const QString &word = unitWord(unit, words);
-    if (word.isEmpty() || !text.startsWith(words.every))
+    if (word.isEmpty() || words.every.isEmpty() || !text.startsWith(words.every))
         return std::nullopt;
     const qsizetype wordAt = text.indexOf(word, words.every.size());
     if (wordAt < 0)
@@ -53,4 +53,13 @@ std::optional<CycRule> parseCycNums(CycUnit unit, const QString &text, const Tas
     if (auto rule = parseRestart(unit, text, words))
         return rule;
     return parseEvery(unit, text, words);
+}
+
+std::optional<ReadCycNums> readCycNums(CycUnit unit, const QString &text, const RuleWords &words)
+{
+    for (const TaskWords &language : words.languages) {
+        if (auto rule = parseCycNums(unit, text, language))
+            return ReadCycNums { *rule, &language };
+    }
+    return std::nullopt;
 }

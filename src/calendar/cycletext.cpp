@@ -12,11 +12,6 @@ QString number(int value)
     return QString::number(value);
 }
 
-QString lunarDayName(QDate date)
-{
-    return LunarNames::dayName(std::abs(LunarCode(date)) % 100);
-}
-
 int weekOfMonth(QDate date)
 {
     return (date.day() - 1) / 7 + 1;
@@ -28,6 +23,11 @@ QString weekdayName(QDate date, const TaskWords &words)
 }
 
 } // namespace
+
+QString plainLunarDayName(QDate date)
+{
+    return LunarNames::dayName(std::abs(LunarCode(date)) % 100);
+}
 
 const QString &unitWord(CycUnit unit, const TaskWords &words)
 {
@@ -54,7 +54,7 @@ QString CycDayCaption(CycDayOption option, QDate date, const TaskWords &words)
         return words.monThe + space + number(weekOfMonth(date)) + space + words.unitWeek + space
             + weekdayName(date, words);
     case CycDayOption::MonDay3:
-        return QStringLiteral("农历该月") + lunarDayName(date);
+        return QStringLiteral("农历该月") + plainLunarDayName(date);
     case CycDayOption::YearDay1:
         return number(date.month()) + space + words.unitMon + space + number(date.day()) + space
             + words.unitDay;
@@ -64,7 +64,7 @@ QString CycDayCaption(CycDayOption option, QDate date, const TaskWords &words)
     case CycDayOption::YearDay3:
         break;
     }
-    return QStringLiteral("农历") + LunarMonthText(date) + lunarDayName(date);
+    return QStringLiteral("农历") + LunarMonthText(date) + plainLunarDayName(date);
 }
 
 QString CycNumsText(const CycRule &rule, const TaskWords &words)

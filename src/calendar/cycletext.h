@@ -29,6 +29,10 @@ struct CycRule
 // occurring on such days.
 [[nodiscard]] QString CycDayCaption(CycDayOption option, QDate date, const TaskWords &words);
 
+// The lunar day name of `date` ("初五"), without the solar term or festival a day
+// text would show.
+[[nodiscard]] QString plainLunarDayName(QDate date);
+
 // The rule text stored in `CycNums`.
 [[nodiscard]] QString CycNumsText(const CycRule &rule, const TaskWords &words);
 

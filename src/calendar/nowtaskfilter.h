@@ -14,7 +14,7 @@ struct PassRow
 enum class PassMode { FirstPass, DueNow };
 
 // Whether a selected task stays in `NowTask`: it occurs today and is not finished
-// (`haveFinished`, the "HaveFinished" status); in due-now mode it must also be an
+// (the "HaveFinished" status of any language); in due-now mode it must also be an
 // appointment that is due at `now`.
-[[nodiscard]] bool keptInNowTask(const PassRow &row, PassMode mode, const QDateTime &now,
-    const TaskWords &words, const QString &haveFinished);
+[[nodiscard]] bool keptInNowTask(
+    const PassRow &row, PassMode mode, const QDateTime &now, const RuleWords &words);

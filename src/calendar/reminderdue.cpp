@@ -2,34 +2,45 @@
 
 #include <QTime>
 
-qint64 leadSeconds(
-    bool rmdNeed, int rmdTime, const QString &rmdUnit, const QString &unitMin, const QString &unitHour)
+qint64 leadSeconds(bool rmdNeed, int rmdTime, const QString &rmdUnit, const QStringList &minuteWords,
+    const QStringList &hourWords)
 {
     if (!rmdNeed)
         return 0;
-    if (rmdUnit == unitMin)
+    if (!rmdUnit.isEmpty() && minuteWords.contains(rmdUnit))
         return qint64 { rmdTime } * 60;
-    if (rmdUnit == unitHour)
+    if (!rmdUnit.isEmpty() && hourWords.contains(rmdUnit))
         return qint64 { rmdTime } * 3600;
     return rmdTime;
 }
 
-bool isDueNow(const ReminderTimes &times, const QDateTime &now)
+namespace {
+
+// A moment of the day of `now`, in the same time spec.
+QDateTime sameDay(const QDateTime &now, QTime time)
+{
+    QDateTime moment = now;
+    moment.setTime(time);
+    return moment;
+}
+
+} // namespace
+
+QDateTime reminderStart(const ReminderTimes &times, const QDateTime &now)
 {
     const QTime begin = QTime::fromString(times.begTime.trimmed(), u"HH:mm");
+    if (!begin.isValid())
+        return {};
+    return std::max(sameDay(now, begin).addSecs(-times.leadSeconds), sameDay(now, QTime(0, 0)));
+}
+
+bool isDueNow(const ReminderTimes &times, const QDateTime &now)
+{
+    const QDateTime start = reminderStart(times, now);
     const QTime end = QTime::fromString(times.endTime.trimmed(), u"HH:mm");
-    if (!begin.isValid() || !end.isValid())
+    if (!start.isValid() || !end.isValid())
         return false;
-    // Today's moments in the same time spec as `now`.
-    const auto today = [&now](QTime time) {
-        QDateTime moment = now;
-        moment.setTime(time);
-        return moment;
-    };
-    if (now > today(end))
-        return false;
-    const QDateTime start = std::max(today(begin).addSecs(-times.leadSeconds), today(QTime(0, 0)));
-    if (now < start)
+    if (now > sameDay(now, end) || now < start)
         return false;
     return !times.nextRmdTime.isValid() || now >= times.nextRmdTime;
 }

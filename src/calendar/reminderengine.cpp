@@ -73,7 +73,9 @@ void ReminderEngine::pass()
     const PassMode mode = m_firstPassDone ? PassMode::DueNow : PassMode::FirstPass;
     if (fillNowTask(mode, now)) {
         m_firstPassDone = true;
-        announce(mode, regular && mode == PassMode::DueNow);
+        // The tray calls only for what is due now; today's other entries are in its hint.
+        const bool due = mode == PassMode::DueNow || !keptIds(PassMode::DueNow, now).isEmpty();
+        announce(mode, regular && mode == PassMode::DueNow, due);
     }
 
     m_timer.setInterval(ReminderSchedule::nextIntervalMs(m_host.now().time()));
@@ -107,43 +109,75 @@ bool ReminderEngine::fillNowTask(PassMode mode, const QDateTime &now)
         QStringLiteral("SELECT * FROM %1 ORDER BY TaskType, BegTime, TaskDate").arg(nowTask));
 }
 
-QList<qint64> ReminderEngine::keptIds(PassMode mode, const QDateTime &now) const
+QList<ReminderEngine::Candidate> ReminderEngine::candidates(const QDateTime &now) const
 {
-    const TaskWords words = TaskWords::current();
-    const QString haveFinished = LangStr(u"HaveFinished");
-    const QString unitMin = LangStr(u"UnitMin");
-    const QString unitHour = LangStr(u"UnitHour");
+    const RuleWords words = RuleWords::installed();
+    const QStringList minutes = words.minuteWords();
+    const QStringList hours = words.hourWords();
     SqlStmt select(m_data.handle(),
         QStringLiteral("SELECT TaskID, TaskType, TaskDate, CycUnit, CycNums, Status, finishDate, RngEndType,"
-                       " RngRepeat, BegTime, EndTime, RmdNeed, RmdTime, RmdUnit, NextRmdTime FROM %1 WHERE %2")
+                       " RngRepeat, BegTime, EndTime, RmdNeed, RmdTime, RmdUnit, NextRmdTime, TaskDesc"
+                       " FROM %1 WHERE %2 ORDER BY BegTime, TaskDate")
             .arg(m_data.Task->sqlName(), CandidateCondition));
     select.bind(1, Dates::toText(now.date()));
-    const QDateTime wallNow(now.date(), now.time(), Qt::UTC);
-    QList<qint64> kept;
+    QList<Candidate> found;
     while (select.next()) {
         const auto text = [&select](int column) { return select.value(column).toString(); };
-        const PassRow row {
-            TaskRow { int(select.intValue(1)), Dates::dateFromText(text(2)), text(3), text(4), text(5),
-                wallClock(text(6)), int(select.intValue(7)), int(select.intValue(8)) },
-            ReminderTimes { text(9), text(10),
-                leadSeconds(select.intValue(11) != 0, int(select.intValue(12)), text(13), unitMin, unitHour),
-                wallClock(text(14)) },
-        };
-        if (keptInNowTask(row, mode, wallNow, words, haveFinished))
-            kept << select.intValue(0);
+        found << Candidate { select.intValue(0),
+            PassRow {
+                TaskRow { int(select.intValue(1)), Dates::dateFromText(text(2)), text(3), text(4), text(5),
+                    wallClock(text(6)), int(select.intValue(7)), int(select.intValue(8)) },
+                ReminderTimes { text(9), text(10),
+                    leadSeconds(select.intValue(11) != 0, int(select.intValue(12)), text(13), minutes, hours),
+                    wallClock(text(14)) },
+            },
+            text(15) };
+    }
+    return found;
+}
+
+QList<qint64> ReminderEngine::keptIds(PassMode mode, const QDateTime &now) const
+{
+    const RuleWords words = RuleWords::installed();
+    const QDateTime wallNow(now.date(), now.time(), Qt::UTC);
+    QList<qint64> kept;
+    for (const Candidate &candidate : candidates(now)) {
+        if (keptInNowTask(candidate.row, mode, wallNow, words))
+            kept << candidate.id;
     }
     return kept;
 }
 
-void ReminderEngine::announce(PassMode mode, bool regular)
+QList<AgendaEntry> ReminderEngine::todayEntries(const QDateTime &now)
+{
+    QList<AgendaEntry> entries;
+    if (!m_data.Task->Open())
+        return entries;
+    m_data.Task->checkBrowseMode();
+    const RuleWords words = RuleWords::installed();
+    const QDateTime wallNow(now.date(), now.time(), Qt::UTC);
+    for (const Candidate &candidate : candidates(now)) {
+        if (!keptInNowTask(candidate.row, PassMode::FirstPass, wallNow, words))
+            continue;
+        const bool appointment = candidate.row.rule.taskType == 1;
+        const QDateTime start = appointment ? reminderStart(candidate.row.times, wallNow) : QDateTime();
+        entries << AgendaEntry { appointment ? candidate.row.times.begTime.trimmed() : QString(),
+            candidate.desc, start.isValid() && start > wallNow ? start.time() : QTime() };
+    }
+    return entries;
+}
+
+void ReminderEngine::announce(PassMode mode, bool regular, bool due)
 {
     TGnQuery *watch = m_data.TaskWatch;
     if (watch->isEmpty()) {
         m_host.closePrompt();
         m_host.trayHint({}); // an old count would tell of entries no longer due
+        // The reminder window lowers the call when it closes, but none may be open.
+        m_host.trayAttention(false);
         return;
     }
-    m_host.trayAttention(true);
+    m_host.trayAttention(due);
     QList<HintRow> rows;
     for (bool more = watch->first(); more; more = watch->next())
         rows << HintRow { watch->value(u"TaskType").toInt(), watch->text(u"BegTime"), watch->text(u"TaskDesc") };

@@ -30,6 +30,14 @@ struct ReminderHost
     std::function<void()> closePrompt;
 };
 
+// An entry of today for the start page.
+struct AgendaEntry
+{
+    QString begTime; // appointments only
+    QString desc;
+    QTime remindAt; // when a reminder still to come today starts; invalid when none
+};
+
 // The timer's pass: refills `NowTask` with today's entries (first pass) or the
 // appointments due now (later passes), lists them in `TaskWatch`, raises the tray
 // and the reminder window, sounds the hourly chime, and sets the next interval.
@@ -46,11 +54,21 @@ public:
     void snooze(qint64 seconds);
     // The `TaskID`s the last pass listed, in the reminder window's order.
     [[nodiscard]] QList<qint64> listedIds() const;
+    // What occurs today, in order of time, with the reminders still to come.
+    [[nodiscard]] QList<AgendaEntry> todayEntries(const QDateTime &now);
 
 private:
+    // A row the pass's query selects for today.
+    struct Candidate
+    {
+        qint64 id;
+        PassRow row;
+        QString desc;
+    };
+    [[nodiscard]] QList<Candidate> candidates(const QDateTime &now) const;
     bool fillNowTask(PassMode mode, const QDateTime &now);
     [[nodiscard]] QList<qint64> keptIds(PassMode mode, const QDateTime &now) const;
-    void announce(PassMode mode, bool regular);
+    void announce(PassMode mode, bool regular, bool due);
 
     Tdm &m_data;
     QTimer &m_timer;

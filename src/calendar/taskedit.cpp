@@ -28,6 +28,15 @@ QString missingInputKey(const QString &taskDesc, int taskType, const QString &be
     return {};
 }
 
+QString endBeforeStartKey(int taskType, QTime begTime, QTime endTime, QDate taskDate, QDate rngEndDate)
+{
+    if (taskType == 1 && endTime < begTime)
+        return QStringLiteral("EndTimeBeforeStart");
+    if (rngEndDate.isValid() && rngEndDate < taskDate)
+        return QStringLiteral("EndDateBeforeStart");
+    return {};
+}
+
 int atLeastOne(int value)
 {
     return std::max(value, 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QTime>
 
@@ -15,6 +16,12 @@ namespace TaskEdit {
 // The language key of what is missing before a row may be saved ("InputItemDesc",
 // "SetBeginTime"), or "" when it may be saved.
 [[nodiscard]] QString missingInputKey(const QString &taskDesc, int taskType, const QString &begTime);
+
+// The language key of an end before its start ("EndTimeBeforeStart" for an
+// appointment's times, "EndDateBeforeStart" for a last date before `TaskDate`),
+// or "" when both ends are in order. An empty last date has no end.
+[[nodiscard]] QString endBeforeStartKey(
+    int taskType, QTime begTime, QTime endTime, QDate taskDate, QDate rngEndDate);
 
 // `PrgRate` moves in steps of 25 within 0 to 100.
 inline constexpr int ProgressStep = 25;

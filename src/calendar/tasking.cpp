@@ -89,11 +89,11 @@ bool isOnWeekday(const CycRule &rule, QDate date, const TaskWords &words)
     return !abbreviation.isEmpty() && ticked.contains(abbreviation);
 }
 
-bool occurs(const CycRule &rule, const TaskRow &row, QDate date, const TaskWords &words)
+bool occurs(const CycRule &rule, const TaskRow &row, QDate date, const TaskWords &words, bool finishedStatus)
 {
     if (rule.restart) {
         const QDate finished = row.finishDate.date();
-        if (row.status != words.finished || !finished.isValid() || date <= finished)
+        if (!finishedStatus || !finished.isValid() || date <= finished)
             return false;
         return isMultiple(periodsBetween(rule.unit, finished, date), rule.interval);
     }
@@ -106,14 +106,15 @@ bool occurs(const CycRule &rule, const TaskRow &row, QDate date, const TaskWords
     return true;
 }
 
-// The series of a rule limited to N occurrences starts on `TaskDate`.
+// The series of a rule limited to N occurrences starts on `TaskDate`; restart rules
+// are never limited, so the status does not matter here.
 bool withinRepeatCount(const CycRule &rule, const TaskRow &row, QDate date, const TaskWords &words)
 {
     if (date < row.taskDate)
         return false;
     int before = 0;
     for (QDate day = row.taskDate; day < date; day = day.addDays(1)) {
-        if (occurs(rule, row, day, words) && ++before >= row.rngRepeat)
+        if (occurs(rule, row, day, words, false) && ++before >= row.rngRepeat)
             return false;
     }
     return true;
@@ -121,18 +122,19 @@ bool withinRepeatCount(const CycRule &rule, const TaskRow &row, QDate date, cons
 
 } // namespace
 
-bool Tasking(const TaskRow &row, QDate date, const TaskWords &words)
+bool Tasking(const TaskRow &row, QDate date, const RuleWords &words)
 {
     if (row.cycUnit.isEmpty())
         return (row.taskType != 3 && row.taskType != 4) || row.taskDate == date;
     const auto unit = unitOf(row.cycUnit);
     if (!unit)
         return true;
-    const auto rule = parseCycNums(*unit, row.cycNums, words);
-    if (!rule)
+    const auto read = readCycNums(*unit, row.cycNums, words);
+    if (!read)
         return true;
-    if (!occurs(*rule, row, date, words))
+    const CycRule &rule = read->rule;
+    if (!occurs(rule, row, date, *read->words, words.isFinished(row.status)))
         return false;
-    const bool limited = row.rngEndType == 2 && row.rngRepeat > 0 && !rule->restart;
-    return !limited || withinRepeatCount(*rule, row, date, words);
+    const bool limited = row.rngEndType == 2 && row.rngRepeat > 0 && !rule.restart;
+    return !limited || withinRepeatCount(rule, row, date, *read->words);
 }

@@ -19,6 +19,7 @@ struct TaskRow
     int rngRepeat = 0;
 };
 
-// Whether the task occurs on `date`. A rule text that does not parse gives the
-// result reached before reading it, which is true.
-[[nodiscard]] bool Tasking(const TaskRow &row, QDate date, const TaskWords &words);
+// Whether the task occurs on `date`. The rule is read with the words of whichever
+// language wrote it; a rule text that reads in none gives the result reached before
+// reading it, which is true.
+[[nodiscard]] bool Tasking(const TaskRow &row, QDate date, const RuleWords &words);

@@ -9,7 +9,7 @@ TaskRow taskRowOf(const TDataSet &task)
         task.value(u"RngEndType").toInt(), task.value(u"RngRepeat").toInt() };
 }
 
-bool Tasking(TGnTbl &task, qint64 taskId, QDate date, const TaskWords &words)
+bool Tasking(TGnTbl &task, qint64 taskId, QDate date, const RuleWords &words)
 {
     if (!task.isActive() || task.isEmpty())
         return false;

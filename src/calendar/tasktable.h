@@ -10,4 +10,4 @@ class TGnTbl;
 
 // Whether the task `taskId` occurs on `date`. Makes that task current, or the last
 // one when none has that number; an empty table has no task that could occur.
-[[nodiscard]] bool Tasking(TGnTbl &task, qint64 taskId, QDate date, const TaskWords &words);
+[[nodiscard]] bool Tasking(TGnTbl &task, qint64 taskId, QDate date, const RuleWords &words);

@@ -1,6 +1,7 @@
 #include "calendar/tcalendargrid.h"
 
-#include "calendar/lunarnames.h"
+#include "calendar/taskwords.h"
+#include "language/language.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,8 +13,7 @@ TCalendarGrid::TCalendarGrid(QWidget *parent)
     : QWidget(parent)
     , m_date(QDate::currentDate())
 {
-    for (int day = 0; day < 7; ++day)
-        m_dayNames.append(LunarNames::weekdayName(day));
+    takeLanguageDayNames();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -36,17 +36,45 @@ void TCalendarGrid::setFirstDayOfWeek(Qt::DayOfWeek day)
     update();
 }
 
-void TCalendarGrid::setDayNames(const QStringList &names)
+void TCalendarGrid::setDayNames(const QStringList &names, const QStringList &shortNames)
 {
-    if (names.size() == 7) {
+    if (names.size() == 7 && shortNames.size() == 7) {
         m_dayNames = names;
+        m_shortDayNames = shortNames;
         update();
     }
+}
+
+void TCalendarGrid::takeLanguageDayNames()
+{
+    const std::array<QString, 7> full = TaskWords::mainWindowWeekdayNames(); // Monday first
+    QStringList names;
+    QStringList shortNames;
+    for (int day = 0; day < 7; ++day) { // Sunday first
+        const int mondayFirst = (day + 6) % 7;
+        const QString name = full.at(std::size_t(mondayFirst));
+        const QString abbreviation = LangStr(QStringLiteral("AbbrDay%1").arg(mondayFirst + 1));
+        names << name;
+        shortNames << (abbreviation.isEmpty() ? QString(name).remove(QStringLiteral("星期")) : abbreviation);
+    }
+    setDayNames(names, shortNames);
+}
+
+void TCalendarGrid::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        takeLanguageDayNames();
+    QWidget::changeEvent(event);
 }
 
 QString TCalendarGrid::dayName(int column) const
 {
     return m_dayNames[(m_firstDayOfWeek + column) % 7];
+}
+
+QString TCalendarGrid::shortDayName(int column) const
+{
+    return m_shortDayNames[(m_firstDayOfWeek + column) % 7];
 }
 
 int TCalendarGrid::leadingBlanks() const

@@ -32,10 +32,14 @@ public:
     void setDate(QDate date);
     [[nodiscard]] Qt::DayOfWeek firstDayOfWeek() const { return m_firstDayOfWeek; }
     void setFirstDayOfWeek(Qt::DayOfWeek day);
-    // Seven weekday names, Sunday first; the default names are Chinese.
-    void setDayNames(const QStringList &names);
-    // The weekday name over a column.
+    // Seven weekday names, Sunday first, and their short forms for narrow columns;
+    // the names of the current language until set, and again after a language change.
+    void setDayNames(const QStringList &names, const QStringList &shortNames);
+    // The names the current language file gives.
+    void takeLanguageDayNames();
+    // The weekday name over a column, and its short form.
     [[nodiscard]] QString dayName(int column) const;
+    [[nodiscard]] QString shortDayName(int column) const;
 
     // The day of the shown month in a cell, or 0 for the header and empty cells.
     [[nodiscard]] int dayAt(int column, int row) const;
@@ -53,6 +57,7 @@ signals:
     void dayDoubleClicked(QDate date);
 
 protected:
+    void changeEvent(QEvent *event) override;
     // The sizes of columns and rows for the widget's current size.
     [[nodiscard]] virtual CalendarLayout::Metrics metricsFor(QSize size) const;
     // Draws one cell; the background (and the selection) is already painted and the
@@ -73,6 +78,7 @@ private:
     QDate m_date;
     Qt::DayOfWeek m_firstDayOfWeek = Qt::Sunday;
     QStringList m_dayNames;
+    QStringList m_shortDayNames;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TCalendarGrid::CellStates)

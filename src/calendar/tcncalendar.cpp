@@ -65,7 +65,7 @@ bool TCnCalendar::isMarked(int day) const
 
 QString TCnCalendar::headerText(int column) const
 {
-    return weekdayCaption(dayName(column), cellWidth());
+    return cellWidth() >= 39 ? dayName(column) : shortDayName(column);
 }
 
 int TCnCalendar::cellWidth() const

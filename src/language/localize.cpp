@@ -2,21 +2,19 @@
 
 #include "language.h"
 #include "languagefile.h"
-#include "sysdef.h"
-
 #include "storage/datasetmodel.h"
+#include "sysdef.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
-#include <QHeaderView>
-#include <QTabBar>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -24,10 +22,12 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
-
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -238,4 +238,72 @@ QStringList missingLanguageKeys(QWidget *window, const LanguageFile &file)
             missing << section + u'/' + key;
     }
     return missing;
+}
+
+namespace {
+
+bool hasHan(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Han; });
+}
+
+// What a component shows as its caption, or nothing when it has none.
+std::optional<QString> captionOf(QObject *object)
+{
+    if (auto *menu = qobject_cast<QMenu *>(object))
+        return menu->title();
+    if (auto *action = qobject_cast<QAction *>(object))
+        return action->text();
+    if (auto *button = qobject_cast<QAbstractButton *>(object))
+        return button->text();
+    if (auto *label = qobject_cast<QLabel *>(object))
+        return label->text();
+    if (auto *box = qobject_cast<QGroupBox *>(object))
+        return box->title();
+    if (auto *page = qobject_cast<QWidget *>(object)) {
+        auto *stack = qobject_cast<QStackedWidget *>(page->parentWidget());
+        auto *tabs = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
+        if (tabs && tabs->indexOf(page) >= 0)
+            return tabs->tabText(tabs->indexOf(page));
+    }
+    return std::nullopt;
+}
+
+// Every text a window shows in captions and lists, named or not, with where it is.
+QList<std::pair<QString, QString>> shownTexts(QWidget *window)
+{
+    QList<std::pair<QString, QString>> texts { { QStringLiteral("C"), window->windowTitle() } };
+    QList<QObject *> objects;
+    for (QObject *object : window->findChildren<QObject *>()) {
+        auto *widget = qobject_cast<QWidget *>(object);
+        // Windows inside it are checked on their own; data of the program is no caption.
+        if (object->property(HoldsDataProperty).toBool()
+            || (widget && widget != window && widget->isWindow() && !qobject_cast<QMenu *>(widget)))
+            continue;
+        if (const auto caption = captionOf(object))
+            texts.append({ object->objectName(), *caption });
+        if (auto *combo = qobject_cast<QComboBox *>(object)) {
+            for (int i = 0; i < combo->count(); ++i)
+                texts.append({ itemKey(object->objectName(), i), combo->itemText(i) });
+        }
+    }
+    return texts;
+}
+
+} // namespace
+
+QStringList wrongScriptTexts(QWidget *window, const LanguageFile &file)
+{
+    const QString section = window->objectName();
+    bool chineseFile = false;
+    for (const QString &key : file.keys(section))
+        chineseFile = chineseFile || hasHan(file.value(section, key));
+    QStringList wrong;
+    for (const auto &[where, text] : shownTexts(window)) {
+        const QString key = where == u"C" ? where : where + QStringLiteral(".C");
+        const bool misplaced = chineseFile ? hasHan(file.value(section, key)) && !hasHan(text) : hasHan(text);
+        if (misplaced)
+            wrong << section + u'/' + where + QStringLiteral(": ") + text;
+    }
+    return wrong;
 }

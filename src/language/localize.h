@@ -22,6 +22,13 @@ void applyLanguageFile(QWidget *window, const LanguageFile &file);
 // Every window that exists, hidden ones and MDI children included, in the current language.
 void localizeAllWindows();
 
+// Texts a window shows in the wrong script for the language file it was built
+// under: under a file whose window section is free of Chinese, any Chinese in its
+// title, menus, buttons, labels, group titles, tabs or list items; under a Chinese
+// file, a caption the file gives in Chinese that the window shows without any.
+// Components that hold data of the program are left out. Empty when all is well.
+[[nodiscard]] QStringList wrongScriptTexts(QWidget *window, const LanguageFile &file);
+
 // The keys a window needs that the file lacks: its "C" and the "name.C" of each
 // named component that shows a caption. Empty when the window is fully covered.
 [[nodiscard]] QStringList missingLanguageKeys(QWidget *window, const LanguageFile &file);

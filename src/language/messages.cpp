@@ -1,12 +1,12 @@
 #include "messages.h"
 
 #include "language.h"
-
 #include "storage/storeerror.h"
 #include "storage/tdm.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QThread>
 
@@ -29,6 +29,23 @@ QString caption()
     return LangStr(u"SoftName");
 }
 
+// A message box as wide as its title needs: Qt sizes it to the text alone, and a
+// short text would cut the program's name in the title bar.
+QMessageBox::StandardButton showBox(QMessageBox::Icon icon, const QString &text,
+    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, caption(), text, buttons, QApplication::activeWindow());
+    box.setDefaultButton(defaultButton);
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        const int titleWidth = box.fontMetrics().horizontalAdvance(caption() + QStringLiteral(" \u2014 ")
+                                   + QApplication::applicationDisplayName())
+            + 120; // the title bar's icon and buttons
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+            grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    return QMessageBox::StandardButton(box.exec());
+}
+
 } // namespace
 
 void ShowInfo(const QString &text)
@@ -37,7 +54,7 @@ void ShowInfo(const QString &text)
         infoHandler()(caption(), text);
         return;
     }
-    QMessageBox::information(QApplication::activeWindow(), caption(), text);
+    showBox(QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool AskOkCancel(const QString &text)
@@ -45,9 +62,8 @@ bool AskOkCancel(const QString &text)
     const QString framed = u'\n' + text + QStringLiteral("\n ");
     if (askHandler())
         return askHandler()(caption(), framed);
-    return QMessageBox::question(QApplication::activeWindow(), caption(), framed,
-                                 QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
-           == QMessageBox::Ok;
+    return showBox(QMessageBox::Question, framed, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
+        == QMessageBox::Ok;
 }
 
 void setMessageHandlers(InfoHandler info, AskHandler ask)

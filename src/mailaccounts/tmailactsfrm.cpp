@@ -4,7 +4,7 @@
 #include "accountwriter.h"
 #include "fieldbinder.h"
 #include "formwidgets.h"
-#include "gridlink.h"
+#include "storage/gridlink.h"
 #include "help/showhelp.h"
 #include "language/language.h"
 #include "language/localize.h"

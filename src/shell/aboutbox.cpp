@@ -31,10 +31,21 @@ const QString SupportAddress = QStringLiteral("support@orlipane.invalid");
 
 } // namespace
 
+void mailSupport()
+{
+    if (!QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + SupportAddress)))
+        ShowInfo(LangStr(u"NoMailProgram").arg(SupportAddress));
+}
+
 TAboutBox::TAboutBox(QWidget *parent)
     : QDialog(parent)
 {
     buildAbout();
+    auto *close = namedButton("btnClose", this);
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    layout()->addWidget(close);
+    layout()->setAlignment(close, Qt::AlignHCenter);
 }
 
 TAboutBox::TAboutBox(Tdm &data, LoginController &login, const QStringList &names, const QString &lastName,
@@ -143,7 +154,7 @@ QString TAboutBox::typedName() const
 bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease && watched->objectName() == u"lblSupport") {
-        QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + SupportAddress));
+        mailSupport();
         return true;
     }
     if (m_name && watched == m_name->lineEdit() && event->type() == QEvent::MouseButtonDblClick) {
@@ -209,7 +220,11 @@ void TAboutBox::loginClicked()
     case LoginController::Outcome::WrongPassword:
         m_password->clear();
         tonePlayer().play(Tones::FailedLogin);
+        // The beep says nothing where there is no sound.
+        ShowInfo(LangStr(u"WrongPassword"));
         m_password->setFocus();
+        return;
+    case LoginController::Outcome::Stayed:
         return;
     case LoginController::Outcome::TooManyFailures:
         tooManyFailures();

@@ -10,6 +10,10 @@ class QWidget;
 class LoginController;
 class Tdm;
 
+// Opens the user's mail program on a message to the support mailbox, or says
+// where to write when no mail program is set.
+void mailSupport();
+
 // The about window. With a login controller it doubles as the login window:
 // user name, data folder and password, and the buttons to log in, leave and
 // clear the password.

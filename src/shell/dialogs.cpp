@@ -1,13 +1,15 @@
 #include "dialogs.h"
 
 #include "archivebackup.h"
-#include "passwordhash.h"
-#include "users.h"
-
+#include "archiverestore.h"
+#include "help/showhelp.h"
 #include "language/language.h"
 #include "language/messages.h"
 #include "language/namedbutton.h"
+#include "passwordhash.h"
+#include "session.h"
 #include "storage/tdm.h"
+#include "users.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -19,10 +21,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -77,16 +83,25 @@ QHBoxLayout *okCancel(QDialog *dialog, const char *okName, const std::function<v
 
 } // namespace
 
-TNewUserFrm::TNewUserFrm(Tdm &data, QWidget *parent)
+TNewUserFrm::TNewUserFrm(Tdm &data, bool firstUser, QWidget *parent)
     : QDialog(parent)
     , m_controller(data)
 {
     setObjectName(QStringLiteral("NewUserFrm"));
     auto *form = new QFormLayout(this);
+    const auto note = [this, form](const char *name) {
+        auto *label = new QLabel(this);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setWordWrap(true);
+        form->addRow(label);
+        return label;
+    };
+    note("lblFirstUser")->setVisible(firstUser);
     m_name = labelledEdit(form, "edUserName", this);
     m_password = labelledEdit(form, "edPassword", this, true);
     m_again = labelledEdit(form, "edPassword2", this, true);
     m_folder = folderEdit(form, this);
+    note("lblDataPathInfo");
     form->addRow(okCancel(this, "btnCreate", [this] { create(); }));
     connect(m_folder, &QLineEdit::editingFinished, this, [this] {
         const QString folder = m_folder->text().trimmed();
@@ -100,11 +115,21 @@ TNewUserFrm::TNewUserFrm(Tdm &data, QWidget *parent)
 void TNewUserFrm::create()
 {
     const QString name = m_name->text().trimmed();
+    // Without a password anyone at this computer can open the user's data: a warning, not a refusal.
+    if (m_password->text().isEmpty() && m_again->text().isEmpty() && !name.isEmpty()
+        && !AskOkCancel(LangStr(u"NoPasswordWarning"))) {
+        m_password->setFocus();
+        return;
+    }
     const auto outcome = m_controller.create(name, m_password->text(), m_again->text(), m_folder->text());
-    ShowInfo(LangStr(NewUserController::messageKey(outcome)));
+    if (outcome == NewUserController::Outcome::Stayed)
+        return; // the window that stayed open has said why
+    ShowInfo(m_controller.message(outcome));
+    if (outcome == NewUserController::Outcome::NameTooLong)
+        m_name->setFocus();
     if (outcome != NewUserController::Outcome::Created)
         return;
-    m_created = name;
+    m_created = CurUserName();
     accept();
 }
 
@@ -169,6 +194,75 @@ TPasswordDlg::TPasswordDlg(Tdm &data, const QString &userName, QWidget *parent)
     }
 }
 
+TRestoreDataForm::TRestoreDataForm(const QString &appDir, const QString &user, const QString &key, QWidget *parent)
+    : QDialog(parent)
+    , m_key(key)
+    , m_copies(new QTreeWidget(this))
+{
+    setObjectName(QStringLiteral("RestoreDataForm"));
+    auto *layout = new QVBoxLayout(this);
+    auto *info = new QLabel(this);
+    info->setObjectName(QStringLiteral("lblInfo"));
+    info->setWordWrap(true);
+    layout->addWidget(info);
+    m_copies->setObjectName(QStringLiteral("lvCopies"));
+    m_copies->setRootIsDecorated(false);
+    m_copies->setHeaderLabels({LangStr(u"RestoreCopy"), LangStr(u"RestoreCopyTime"), LangStr(u"RestoreCopySize")});
+    const QLocale locale;
+    for (const ArchiveRestore::Copy &copy : ArchiveRestore::copies(appDir, user)) {
+        auto *item = new QTreeWidgetItem(m_copies);
+        item->setText(0, copy.day ? LangStr(u"RestoreDailyCopy") : LangStr(u"RestoreKeptCopy"));
+        item->setText(1, copy.modified.toString(QStringLiteral("yyyy.MM.dd HH:mm")));
+        item->setText(2, locale.toString((copy.size + 1023) / 1024) + QStringLiteral(" KB"));
+        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+        item->setData(0, Qt::UserRole, copy.path);
+    }
+    m_copies->resizeColumnToContents(0);
+    m_copies->resizeColumnToContents(1);
+    if (m_copies->topLevelItemCount() > 0)
+        m_copies->setCurrentItem(m_copies->topLevelItem(0));
+    layout->addWidget(m_copies, 1);
+
+    auto *browse = namedButton("btnBrowse", this);
+    connect(browse, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, QString(), QDir::homePath(),
+                                                          QStringLiteral("*.gdb"));
+        if (!path.isEmpty())
+            restoreFrom(path);
+    });
+    QHBoxLayout *buttons = okCancel(this, "btnRestore", [this] {
+        if (const QTreeWidgetItem *item = m_copies->currentItem())
+            restoreFrom(item->data(0, Qt::UserRole).toString());
+        else
+            ShowInfo(LangStr(u"RestoreChooseCopy"));
+    });
+    buttons->insertWidget(0, browse);
+    layout->addLayout(buttons);
+    auto *help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, [] { ShowHelpTopic(QStringLiteral("Restore")); });
+    resize(560, 360);
+}
+
+void TRestoreDataForm::restoreFrom(const QString &path)
+{
+    switch (ArchiveRestore::check(path, m_key)) {
+    case ArchiveRestore::Check::Ok:
+        break;
+    case ArchiveRestore::Check::WrongKey:
+        ShowInfo(LangStr(u"RestoreWrongKey"));
+        return;
+    case ArchiveRestore::Check::Missing:
+    case ArchiveRestore::Check::Damaged:
+        ShowInfo(LangStr(u"RestoreDamaged"));
+        return;
+    }
+    const QString when = QFileInfo(path).lastModified().toString(QStringLiteral("yyyy.MM.dd HH:mm"));
+    if (!AskOkCancel(LangStr(u"RestoreConfirm").replace(QStringLiteral("%s"), when)))
+        return;
+    m_chosen = path;
+    accept();
+}
+
 TBackDataForm::TBackDataForm(const QString &archive, const QString &lastFolder, QWidget *parent)
     : QDialog(parent)
     , m_archive(archive)
@@ -187,6 +281,9 @@ TBackDataForm::TBackDataForm(const QString &archive, const QString &lastFolder, 
                                  ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                                        + QStringLiteral("/OrlipaneBak")
                                  : lastFolder);
+    // Wide enough to show the whole path it starts with.
+    m_folder->setMinimumWidth(
+        std::max(360, m_folder->fontMetrics().horizontalAdvance(m_folder->currentText()) + 48));
     auto *browse = namedButton("btnBrowse", this);
     connect(browse, &QPushButton::clicked, this, [this] {
         const QString chosen = QFileDialog::getExistingDirectory(this, QString(), m_folder->currentText());

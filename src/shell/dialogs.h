@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QTreeWidget;
 class QLabel;
 class QLineEdit;
 class Tdm;
@@ -16,9 +17,12 @@ class TNewUserFrm : public QDialog
     Q_OBJECT
 
 public:
-    explicit TNewUserFrm(Tdm &data, QWidget *parent = nullptr);
+    // `firstUser`: no user exists yet, and the window says so.
+    explicit TNewUserFrm(Tdm &data, bool firstUser = false, QWidget *parent = nullptr);
     // The created user's name; empty when the window was cancelled.
     [[nodiscard]] QString createdName() const { return m_created; }
+    // Runs before the logged-in user is let go for the new one.
+    void setLeaving(std::function<bool()> leaving) { m_controller.setLeaving(std::move(leaving)); }
 
 private:
     void create();
@@ -66,6 +70,25 @@ private:
 };
 
 // Copies the user's archive to a folder of the user's choice.
+// Chooses the copy that a user's archive is restored from: a daily copy, the
+// archive kept by the last restore, or a backup file. Accepted only for a copy
+// that the user's key opens, after the user has confirmed.
+class TRestoreDataForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TRestoreDataForm(const QString &appDir, const QString &user, const QString &key, QWidget *parent = nullptr);
+    [[nodiscard]] QString chosen() const { return m_chosen; }
+    // Takes a copy as the one chosen, checks it and asks; as the OK button does.
+    void restoreFrom(const QString &path);
+
+private:
+    QString m_key;
+    QString m_chosen;
+    QTreeWidget *m_copies;
+};
+
 class TBackDataForm : public QDialog
 {
     Q_OBJECT

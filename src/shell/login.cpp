@@ -45,6 +45,9 @@ LoginController::Result LoginController::login(const QString &typedName, const Q
     const auto entry = Users::find(m_data, typedName);
     if (!entry)
         return failed(Outcome::UnknownUser);
+    if (m_leaving && !m_leaving())
+        return { Outcome::Stayed, {} };
+    m_leftUser = true;
     m_data.closeUserTables();
     m_data.User->Close();
     const UserDbCheck check = CheckUserDbFile(folder, entry->name);

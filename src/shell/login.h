@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class Tdm;
 
@@ -10,10 +11,11 @@ class LoginController
 public:
     enum class Outcome {
         LoggedIn,
-        UnknownUser,     // show "InvalidUser"
-        ArchiveMissing,  // show the check's message, focus the name
-        WrongPassword,   // beep, empty the password box
+        UnknownUser, // show "InvalidUser"
+        ArchiveMissing, // show the check's message, focus the name
+        WrongPassword, // beep, empty the password box
         TooManyFailures, // "Err3times": the login ends
+        Stayed, // the logged-in user's windows did not let go
     };
     struct Result
     {
@@ -28,6 +30,12 @@ public:
     Result login(const QString &typedName, const QString &folder, const QString &password);
     [[nodiscard]] int failures() const { return m_failures; }
 
+    // Runs before a login for a known name lets go of the logged-in user's tables;
+    // false keeps them (a window that would not close).
+    void setLeaving(std::function<bool()> leaving) { m_leaving = std::move(leaving); }
+    // Whether the logged-in user's tables were let go: the login that followed may have failed.
+    [[nodiscard]] bool leftUser() const { return m_leftUser; }
+
     // The stored data folder of a known name, for the folder box.
     [[nodiscard]] QString knownFolder(const QString &typedName) const;
 
@@ -39,5 +47,7 @@ private:
     Result failed(Outcome outcome);
 
     Tdm &m_data;
+    std::function<bool()> m_leaving;
+    bool m_leftUser = false;
     int m_failures = 0;
 };

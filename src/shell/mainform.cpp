@@ -1,21 +1,22 @@
 #include "mainform.h"
 
 #include "aboutbox.h"
+#include "archiverestore.h"
 #include "dialogs.h"
-#include "login.h"
-#include "session.h"
-#include "toneplayer.h"
-#include "users.h"
-
 #include "help/showhelp.h"
 #include "language/formstate.h"
 #include "language/language.h"
 #include "language/languagemenu.h"
 #include "language/localize.h"
-#include "language/sysdef.h"
 #include "language/messages.h"
+#include "language/sysdef.h"
+#include "login.h"
+#include "session.h"
+#include "startpage.h"
 #include "storage/dates.h"
 #include "storage/tdm.h"
+#include "toneplayer.h"
+#include "users.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QThread>
@@ -36,8 +38,6 @@
 #include <QUrl>
 
 namespace {
-
-const QString SupportMailbox = QStringLiteral("support@orlipane.invalid");
 
 QIcon icon(const QString &name)
 {
@@ -68,15 +68,27 @@ TMainForm::TMainForm(Tdm &data, QWidget *parent)
     , TaskTimer(new QTimer(this))
     , MailTimer(new QTimer(this))
     , m_data(data)
-    , m_mdi(new QMdiArea(this))
+    , m_center(new QStackedWidget(this))
+    , m_startPage(new TStartPage(m_center))
+    , m_mdi(new QMdiArea(m_center))
 {
     registerShellResources();
     setObjectName(QStringLiteral("MainForm"));
+    // Every window of the program, the reminder window on the desktop too, carries its icon.
+    QApplication::setWindowIcon(icon(QStringLiteral("orlipane")));
     setWindowIcon(icon(QStringLiteral("orlipane")));
     TaskTimer->setObjectName(QStringLiteral("outTaskTimer"));
     MailTimer->setObjectName(QStringLiteral("outMailTimer"));
     m_mdi->setObjectName(QStringLiteral("outMdiArea"));
-    setCentralWidget(m_mdi);
+    m_center->setObjectName(QStringLiteral("outCenter"));
+    m_center->addWidget(m_startPage);
+    m_center->addWidget(m_mdi);
+    setCentralWidget(m_center);
+    // The start page comes back once the last module window has gone.
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *active) {
+        if (!active)
+            QTimer::singleShot(0, this, &TMainForm::refreshStartPage);
+    });
     m_filePath = new QLabel(this);
     m_filePath->setObjectName(QStringLiteral("gFilePath"));
     m_filePath->setProperty(HoldsDataProperty, true);
@@ -123,7 +135,7 @@ void TMainForm::buildMenus()
     addCommand(file, "mnModiPass", [this] { changePassword(); });
     addCommand(file, "mnNewUser", [this] { newUser(); });
     addCommand(file, "mnBackDB", [this] { backup(); });
-    addCommand(file, "mnRestoreDB")->setEnabled(false);
+    addCommand(file, "mnRestoreDB", [this] { restore(); });
     file->addSeparator()->setObjectName(QStringLiteral("outN1"));
     addCommand(file, "MnExit", [this] { exitApplication(); })->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
 
@@ -170,7 +182,7 @@ void TMainForm::buildMenus()
     addCommand(help, "mnContent", [] { showHelpContents(); });
     addCommand(help, "mnKeyWord", [] { showHelpIndex(); });
     addCommand(help, "mnFullText", [] { showHelpSearch(); });
-    addCommand(help, "mnSupport", [] { QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + SupportMailbox)); });
+    addCommand(help, "mnSupport", [] { mailSupport(); });
     addCommand(help, "mnAbout", [this] { about(); });
 }
 
@@ -274,12 +286,68 @@ void TMainForm::setModuleFactory(Module module, Factory factory)
 {
     m_factories.insert(module, std::move(factory));
     updateModuleCommands();
+    refreshStartPage();
+}
+
+void TMainForm::addStartSection(const QString &titleKey, std::function<QStringList()> lines)
+{
+    m_startSections.append({ titleKey, std::move(lines) });
+    refreshStartPage();
+}
+
+QStringList TMainForm::missingModules() const
+{
+    // Looked up as the page is shown, so a module's line goes once its window is installed.
+    QStringList missing;
+    for (const Module module :
+        { Module::Task, Module::AddrBook, Module::Note, Module::IoBook, Module::Stock, Module::Email }) {
+        const QList<QAction *> commands = m_moduleActions.value(module);
+        const QAction *button = commands.isEmpty() ? nullptr : commands.last(); // the tool bar's
+        if (!m_factories.contains(module) && button && button->isVisible())
+            missing << LangStr(u"ModuleNotYet").arg(button->text().remove(u'&'));
+    }
+    return missing;
+}
+
+void TMainForm::refreshStartPage()
+{
+    for (QMdiSubWindow *sub : m_mdi->subWindowList()) {
+        if (!sub->isHidden()) { // a closed one waits to be deleted
+            m_center->setCurrentWidget(m_mdi);
+            return;
+        }
+    }
+    const QDate today = QDate::currentDate();
+    QList<TStartPage::Section> sections;
+    // The modules' sections read the logged-in user's tables.
+    for (const auto &[titleKey, lines] : std::as_const(m_startSections)) {
+        if (CurUserName().isEmpty())
+            break;
+        const QStringList shown = lines();
+        sections.append(
+            { LangStr(titleKey), shown.isEmpty() ? QStringList { LangStr(u"StartNothing") } : shown });
+    }
+    if (const QStringList missing = missingModules(); !missing.isEmpty())
+        sections.append({ LangStr(u"StartModules"), missing });
+    m_startPage->showDay(
+        Dates::toText(today) + QStringLiteral("  ") + m_weekNames->itemText(Session::dayDigit(today) - 1),
+        Language::isChinese() && m_lunarText ? m_lunarText(today) : QString(), sections);
+    m_center->setCurrentWidget(m_startPage);
 }
 
 void TMainForm::setTrayCommand(const QString &name, std::function<void()> command)
 {
     m_trayCommands.insert(name, std::move(command));
     updateModuleCommands();
+}
+
+void TMainForm::setMenuCommand(const QString &name, std::function<void()> command)
+{
+    auto *action = findChild<QAction *>(name);
+    if (!action)
+        return;
+    connect(action, &QAction::triggered, this, std::move(command));
+    action->setEnabled(true);
 }
 
 void TMainForm::updateModuleCommands()
@@ -326,6 +394,7 @@ QWidget *TMainForm::OpenForm(Module module)
             QApplication::processEvents();
         }
         if (m_mdi->subWindowList().isEmpty()) {
+            m_center->setCurrentWidget(m_mdi);
             if (!Language::isLoaded())
                 Language::load(CurLanguage());
             window = m_factories.value(module)(m_mdi);
@@ -431,10 +500,10 @@ void TMainForm::Button2Click()
             action->setVisible(chinese);
     }
     setWindowTitle(captionText());
-    QApplication::setApplicationDisplayName(LangStr(u"SoftName"));
     if (m_tray)
         m_tray->setToolTip(LangStr(u"SoftName"));
     refreshStatus();
+    refreshStartPage();
 }
 
 QString TMainForm::captionText() const
@@ -456,8 +525,13 @@ void TMainForm::refreshStatus()
     const QDate today = QDate::currentDate();
     m_panels[1]->setText(Dates::toText(today));
     m_panels[2]->setText(m_weekNames->itemText(Session::dayDigit(today) - 1));
+    // The lunar date is for Chinese only; its panel goes rather than leave a gap.
+    m_panels[3]->setVisible(Language::isChinese());
     m_panels[3]->setText(Language::isChinese() && m_lunarText ? m_lunarText(today) : QString());
     m_panels[4]->setText(CurUserName());
+    // The whole name: a long one widens its panel rather than being cut.
+    m_panels[4]->setMinimumWidth(
+        std::max(50, m_panels[4]->fontMetrics().horizontalAdvance(CurUserName()) + 12));
 }
 
 void TMainForm::resizeEvent(QResizeEvent *event)
@@ -483,6 +557,7 @@ void TMainForm::afterLogin()
     if (m_afterLogin)
         m_afterLogin();
     refreshStatus();
+    refreshStartPage();
 }
 
 bool TMainForm::guardUserChange(const QString &windowsKey, const QString &mailKey, bool stopMail)
@@ -518,18 +593,38 @@ void TMainForm::swapUser()
     if (!guardUserChange(QStringLiteral("CloseWinBeforeSwapUser"), QStringLiteral("StopMailRefreshSwapUser"), true))
         return;
     pauseTimers();
-    // Module windows hold the previous user's tables.
-    m_mdi->closeAllSubWindows();
     LoginController login(m_data);
+    // Module windows hold this user's tables: they close once another login is tried, not before.
+    login.setLeaving([this] { return closeModuleWindows(); });
     TAboutBox box(m_data, login, Users::names(m_data), CurUserName(), this);
     LocalizeForm(&box);
     box.exec();
-    if (!box.loggedIn()) {
-        exitApplication();
-        return;
-    }
-    afterLogin();
+    if (box.loggedIn())
+        afterLogin();
+    else if (login.leftUser())
+        returnToUser();
     resumeTimers();
+}
+
+bool TMainForm::closeModuleWindows()
+{
+    for (QMdiSubWindow *sub : m_mdi->subWindowList()) {
+        if (!sub->close())
+            return false;
+        // At once: a deferred delete would wait for the dialog that asked, and the
+        // window's tool bar would stay behind until then.
+        delete sub;
+    }
+    return true;
+}
+
+void TMainForm::returnToUser()
+{
+    // A failed login let go of the logged-in user's tables and pointed at another archive.
+    m_data.closeUserTables();
+    m_data.User->Close();
+    SetUserDb(m_data, CurUserName());
+    afterLogin();
 }
 
 void TMainForm::newUser()
@@ -537,8 +632,8 @@ void TMainForm::newUser()
     if (!guardUserChange(QStringLiteral("CloseWinBeforeNewUser"), QStringLiteral("StopMailRefreshNewUser"), false))
         return;
     pauseTimers();
-    m_mdi->closeAllSubWindows();
-    TNewUserFrm window(m_data, this);
+    TNewUserFrm window(m_data, false, this);
+    window.setLeaving([this] { return closeModuleWindows(); });
     LocalizeForm(&window);
     if (window.exec() == QDialog::Accepted)
         afterLogin();
@@ -561,10 +656,32 @@ void TMainForm::backup()
     m_dataPath->setText(window.folder());
 }
 
+void TMainForm::restore()
+{
+    if (!guardUserChange(QStringLiteral("CloseWinBeforeDbRestore"), QStringLiteral("StopMailRefreshRestore"), false))
+        return;
+    const QString archive = UserDataDir() + CurUserName() + QStringLiteral(".gdb");
+    TRestoreDataForm window(AppDir(), CurUserName(), m_data.UserDB->password(), this);
+    LocalizeForm(&window);
+    if (window.exec() != QDialog::Accepted)
+        return;
+    pauseTimers();
+    // Module windows and tables hold the archive's content: all of it is put away
+    // before the file changes, and nothing is replaced when one of them refuses.
+    bool restored = false;
+    if (closeModuleWindows() && m_data.closeUserTables() && m_data.User->Close())
+        restored = ArchiveRestore::replace(archive, window.chosen(), ArchiveRestore::keptAsidePath(AppDir(), CurUserName()));
+    afterLogin();
+    resumeTimers();
+    ShowInfo(LangStr(restored ? u"RestoreEnd" : u"RestoreErr"));
+}
+
 void TMainForm::about()
 {
     TAboutBox box(this);
     LocalizeForm(&box);
+    // Its language caption greets a user who logs in; here it is the about box.
+    box.setWindowTitle(LangStr(u"AboutTitle"));
     box.exec();
 }
 

@@ -14,7 +14,9 @@ class QComboBox;
 class QLabel;
 class QMdiArea;
 class QMenu;
+class QStackedWidget;
 class QSystemTrayIcon;
+class TStartPage;
 class QToolBar;
 class TPasswordDlg;
 class Tdm;
@@ -42,8 +44,15 @@ public:
     // The tray icon's call for attention ("task", "mail", "stock").
     void ShowTrayAni(const QString &kind, bool on);
     [[nodiscard]] TrayAttention &trayAttention() { return m_attention; }
+    // A section of the start page that a module fills: the language key of its title
+    // and its lines; asked again whenever the page is shown.
+    void addStartSection(const QString &titleKey, std::function<QStringList()> lines);
+    // Shows the start page with today's content when no module window is open.
+    void refreshStartPage();
     // A tray command that belongs to another subsystem (pmAddCalc, pmNewMail, pmPrompt ...).
     void setTrayCommand(const QString &name, std::function<void()> command);
+    // A menu command that belongs to another subsystem (mnOption); it is disabled until given.
+    void setMenuCommand(const QString &name, std::function<void()> command);
 
     // Start in the tray: the process was started with arguments.
     void startHidden();
@@ -93,19 +102,26 @@ private:
     void restoreFromTray();
     bool guardUserChange(const QString &windowsKey, const QString &mailKey, bool stopMail);
     void pauseTimers();
+    bool closeModuleWindows();
+    void returnToUser();
     void resumeTimers();
     void swapUser();
     void newUser();
     void changePassword();
     void backup();
+    void restore();
     void about();
     void exitApplication();
     void runCloseHandler();
     void updateModuleCommands();
+    [[nodiscard]] QStringList missingModules() const;
     void showFrame(const QString &frame);
 
     Tdm &m_data;
+    QStackedWidget *m_center;
+    TStartPage *m_startPage;
     QMdiArea *m_mdi;
+    QList<std::pair<QString, std::function<QStringList()>>> m_startSections;
     QToolBar *m_toolBar = nullptr;
     QHash<Module, Factory> m_factories;
     QHash<Module, QPointer<QWidget>> m_windows;

@@ -31,21 +31,6 @@ bool clashesWithAnotherArchive(const QString &name, const QStringList &existing)
     return false;
 }
 
-// A public default table copied into the user's archive under `entry`.
-bool copyDefaults(Tdm &data, TGnTbl *table, const QString &entry)
-{
-    if (!table->Open())
-        return false;
-    const QString ownEntry = table->fileName();
-    table->setFileName(entry);
-    table->setDatabase(data.UserDB);
-    const bool saved = table->Save();
-    table->setFileName(ownEntry);
-    table->setDatabase(data.db);
-    table->Close();
-    return saved;
-}
-
 } // namespace
 
 NewUserController::NewUserController(Tdm &data)
@@ -61,6 +46,8 @@ NewUserController::Outcome NewUserController::create(const QString &name, const 
     // The name becomes a file name: it must not lead out of the data folder.
     if (!RollingBackup::isSafeFileName(name))
         return Outcome::BadName;
+    if (!Users::nameFits(m_data, name))
+        return Outcome::NameTooLong;
     if (password != again)
         return Outcome::PasswordsDiffer;
     const QStringList existing = Users::names(m_data);
@@ -73,6 +60,8 @@ NewUserController::Outcome NewUserController::create(const QString &name, const 
         dataFolder.chop(1);
     if (!dataFolder.isEmpty() && !QFileInfo(dataFolder).isDir())
         return Outcome::FolderMissing;
+    if (m_leaving && !m_leaving())
+        return Outcome::Stayed;
 
     TGnTbl *users = m_data.Users;
     users->append();
@@ -82,12 +71,14 @@ NewUserController::Outcome NewUserController::create(const QString &name, const 
     users->setValue(u"DatabasePath", dataFolder);
     if (!users->post() || !users->Save())
         return Outcome::Failed;
+    // The archive is named from the name as the user list keeps it, which login looks up.
+    const QString stored = users->text(u"UserName");
 
     m_data.UAddrFld->Close();
     m_data.User->Close();
     m_data.closeUserTables();
-    setCurUserName(name);
-    SetUserDb(m_data, name);
+    setCurUserName(stored);
+    SetUserDb(m_data, stored);
     TGnTbl *user = m_data.User;
     if (!user->Open())
         return Outcome::Failed;
@@ -96,8 +87,8 @@ NewUserController::Outcome NewUserController::create(const QString &name, const 
     user->setValue(u"password", PasswordHash::make(password));
     if (!user->post() || !user->Save())
         return Outcome::Failed;
-    copyDefaults(m_data, m_data.AddrFld, m_data.UAddrFld->fileName());
-    copyDefaults(m_data, m_data.SubInfo, m_data.IoItem->fileName());
+    m_data.copyToUserArchive(m_data.AddrFld, m_data.UAddrFld->fileName());
+    m_data.copyToUserArchive(m_data.SubInfo, m_data.IoItem->fileName());
     user->Close();
     return Outcome::Created;
 }
@@ -111,6 +102,8 @@ QString NewUserController::messageKey(Outcome outcome)
         return QStringLiteral("MustInputUserName");
     case Outcome::BadName:
         return QStringLiteral("InvalidUserName");
+    case Outcome::NameTooLong:
+        return QStringLiteral("UserNameTooLong");
     case Outcome::PasswordsDiffer:
         return QStringLiteral("NewPWDNotSame");
     case Outcome::NameExists:
@@ -119,6 +112,17 @@ QString NewUserController::messageKey(Outcome outcome)
         return QStringLiteral("DataFolderNotExists");
     case Outcome::Failed:
         return QStringLiteral("StoreIoError");
+    case Outcome::Stayed:
+        break;
     }
     return {};
+}
+
+QString NewUserController::message(Outcome outcome) const
+{
+    const QString text = LangStr(messageKey(outcome));
+    if (outcome != Outcome::NameTooLong)
+        return text;
+    const int bytes = Users::nameBytes(m_data);
+    return text.arg(bytes).arg(bytes / 2);
 }

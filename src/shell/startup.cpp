@@ -41,7 +41,7 @@ QString lunarStatusText(QDate day)
 bool loginAtStart(Tdm &data)
 {
     if (Users::all(data).isEmpty()) {
-        TNewUserFrm window(data);
+        TNewUserFrm window(data, true);
         LocalizeForm(&window);
         window.exec();
         return !window.createdName().isEmpty();
@@ -105,6 +105,7 @@ int run(const QStringList &arguments, const ModuleInstaller &installModules)
     main->setLunarText(lunarStatusText);
     installModules(*main, *data);
 
+    Users::repairCutNames(*data);
     RollingBackup::run(AppDir(), Users::backupEntries(*data), QDate::currentDate());
     data->Users->Close();
     if (!loginAtStart(*data))

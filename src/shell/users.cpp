@@ -1,14 +1,60 @@
 #include "users.h"
 
-#include "session.h"
-
 #include "language/language.h"
 #include "language/pinyin.h"
+#include "session.h"
+#include "storage/gbtext.h"
 #include "storage/secrets.h"
 #include "storage/tdm.h"
+#include "storage/tgndb.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+namespace {
+
+QString folderOf(const Users::Entry &entry)
+{
+    return entry.databasePath.isEmpty() ? AppDir() + QStringLiteral("dat/") : entry.databasePath + u'/';
+}
+
+// The one archive in `folder` whose longer name the user list cut to `name`.
+QString longerArchive(const QString &folder, const QString &name, int bytes)
+{
+    QStringList found;
+    for (const QFileInfo &file :
+        QDir(folder).entryInfoList({ name + QStringLiteral("*.gdb") }, QDir::Files)) {
+        const QString longer = file.completeBaseName();
+        if (longer.size() > name.size() && GbText::truncated(longer, bytes) == name)
+            found << longer;
+    }
+    return found.size() == 1 ? found.first() : QString();
+}
+
+// Every entry of the archive `from` (a path without ".gdb") written under `key` into
+// `to`, under the archive lock; nothing is left at `to` when a step fails.
+bool copyArchive(const QString &from, const QString &fromKey, const QString &to, const QString &key)
+{
+    TGnDb source;
+    source.setDatabaseFile(from);
+    source.setPassword(fromKey);
+    TGnDb target;
+    target.setDatabaseFile(to);
+    target.setPassword(key);
+    QStringList names;
+    bool copied = !source.entryNames(&names).isError();
+    for (const QString &entry : std::as_const(names)) {
+        QByteArray bytes;
+        copied = copied && !source.readEntry(entry, &bytes).isError()
+            && !target.writeEntry(entry, bytes).isError();
+    }
+    if (!copied)
+        QFile::remove(target.archivePath());
+    return copied;
+}
+
+} // namespace
 
 namespace Users {
 
@@ -47,6 +93,45 @@ QList<RollingBackup::UserEntry> backupEntries(Tdm &data)
     for (const Entry &entry : all(data))
         list << RollingBackup::UserEntry{entry.name, entry.databasePath};
     return list;
+}
+
+int nameBytes(Tdm &data)
+{
+    for (const FieldDef &field : data.Users->fields()) {
+        if (field.name.compare(u"UserName", Qt::CaseInsensitive) == 0)
+            return field.size;
+    }
+    return 0;
+}
+
+bool nameFits(Tdm &data, const QString &name)
+{
+    const int bytes = nameBytes(data);
+    return bytes <= 0 || GbText::byteLength(name) <= bytes;
+}
+
+QStringList repairCutNames(Tdm &data)
+{
+    QStringList repaired;
+    const int bytes = nameBytes(data);
+    for (const Entry &entry : all(data)) {
+        const QString folder = folderOf(entry);
+        if (QFileInfo::exists(folder + entry.name + QStringLiteral(".gdb")))
+            continue;
+        const QString longer = longerArchive(folder, entry.name, bytes);
+        if (longer.isEmpty())
+            continue;
+        if (!copyArchive(folder + longer, archiveKey(AppDir(), longer), folder + entry.name,
+                archiveKey(AppDir(), entry.name)))
+            continue;
+        const QString from = folder + longer + QStringLiteral(".gdb");
+        QFile::rename(from, from + QStringLiteral(".old"));
+        // The photo archive's key does not depend on the name: its file only moves.
+        QFile::rename(
+            folder + longer + QStringLiteral("Photo.gdb"), folder + entry.name + QStringLiteral("Photo.gdb"));
+        repaired << entry.name;
+    }
+    return repaired;
 }
 
 QString archiveKey(const QString &appDir, const QString &name)

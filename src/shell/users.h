@@ -27,6 +27,17 @@ inline const QString PasswordRecord = QStringLiteral("超级密码");
 [[nodiscard]] QStringList names(Tdm &data);
 [[nodiscard]] QList<RollingBackup::UserEntry> backupEntries(Tdm &data);
 
+// How many GB18030 bytes the user list keeps of a name.
+[[nodiscard]] int nameBytes(Tdm &data);
+// Whether the user list keeps `name` whole: a longer name would be cut when
+// stored while its archive is named from the whole name.
+[[nodiscard]] bool nameFits(Tdm &data, const QString &name);
+
+// Users whose archive is missing while one exists under a longer name that the
+// user list cut to theirs (created before names were checked): that archive is
+// copied under the stored name and key, and set aside. The names repaired.
+QStringList repairCutNames(Tdm &data);
+
 // The key of a user's archive: the prefix setting followed by the pinyin
 // initials of the name.
 [[nodiscard]] QString archiveKey(const QString &appDir, const QString &name);

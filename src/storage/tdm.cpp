@@ -251,6 +251,21 @@ bool Tdm::closeUserTables()
     return allSaved;
 }
 
+bool Tdm::copyToUserArchive(TGnTbl *table, const QString &entry)
+{
+    if (!table->Open())
+        return false;
+    const QString ownEntry = table->fileName();
+    TGnDb *ownDatabase = table->database();
+    table->setFileName(entry);
+    table->setDatabase(UserDB);
+    const bool saved = table->Save();
+    table->setFileName(ownEntry);
+    table->setDatabase(ownDatabase);
+    table->Close();
+    return saved;
+}
+
 bool Tdm::setAddrBookFields(const QList<FieldDef> &fields)
 {
     if (AddrBook->isActive())

@@ -66,6 +66,9 @@ public:
     // end of the run and before a user logs in or is switched. False when a table
     // could not be saved (it then stays open with its content).
     bool closeUserTables();
+    // Saves a shared table of defaults as `entry` of the user archive, giving the
+    // user his own copy; the shared table is closed afterwards.
+    bool copyToUserArchive(TGnTbl *table, const QString &entry);
     // Gives the contact table its fields; only while it is closed.
     bool setAddrBookFields(const QList<FieldDef> &fields);
 

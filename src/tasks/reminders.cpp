@@ -1,6 +1,7 @@
 #include "tasks/reminders.h"
 
 #include "calendar/reminderengine.h"
+#include "language/language.h"
 #include "language/localize.h"
 #include "shell/mainform.h"
 #include "shell/session.h"
@@ -28,6 +29,26 @@ public:
 
     ~TaskReminders() override { delete m_prompt; }
 
+    // Today's entries for the start page, "09:00 Team standup" for appointments.
+    QStringList todayLines()
+    {
+        QStringList lines;
+        for (const AgendaEntry &entry : m_engine.todayEntries(QDateTime::currentDateTime()))
+            lines << line(entry);
+        return lines;
+    }
+
+    // The reminders still to come today, with the time each starts.
+    QStringList reminderLines()
+    {
+        QStringList lines;
+        for (const AgendaEntry &entry : m_engine.todayEntries(QDateTime::currentDateTime())) {
+            if (entry.remindAt.isValid())
+                lines << LangStr(u"StartRemindAt").arg(entry.remindAt.toString(u"HH:mm"), line(entry));
+        }
+        return lines;
+    }
+
     void showPrompt()
     {
         if (!m_prompt) {
@@ -39,6 +60,12 @@ public:
     }
 
 private:
+    static QString line(const AgendaEntry &entry)
+    {
+        const QString desc = entry.desc.simplified(); // one line, however it was written
+        return entry.begTime.isEmpty() ? desc : entry.begTime + u' ' + desc;
+    }
+
     ReminderHost host()
     {
         TMainForm &main = m_main;
@@ -87,4 +114,7 @@ void installReminders(TMainForm &main, Tdm &data)
     main.setTrayCommand(QStringLiteral("pmAddCalc"),
         [&main, &data] { TTaskItemFrm::addTask(data, QDate::currentDate(), &main); });
     main.setTrayCommand(QStringLiteral("pmPrompt"), [reminders] { reminders->showPrompt(); });
+    main.addStartSection(QStringLiteral("StartToday"), [reminders] { return reminders->todayLines(); });
+    main.addStartSection(
+        QStringLiteral("StartReminders"), [reminders] { return reminders->reminderLines(); });
 }

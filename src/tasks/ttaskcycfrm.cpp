@@ -3,6 +3,7 @@
 #include "calendar/cycleparse.h"
 #include "language/language.h"
 #include "language/localize.h"
+#include "language/messages.h"
 #include "language/namedbutton.h"
 #include "storage/tdm.h"
 #include "tasks/taskwidgets.h"
@@ -19,9 +20,8 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
+#include <algorithm>
 #include <functional>
-
 
 namespace {
 
@@ -62,6 +62,13 @@ QButtonGroup *radioGroup(const char *name, int count, QWidget *parent, QBoxLayou
     return group;
 }
 
+std::array<CycDayOption, 3> dayOptions(CycUnit unit)
+{
+    return unit == CycUnit::Month
+        ? std::array { CycDayOption::MonDay1, CycDayOption::MonDay2, CycDayOption::MonDay3 }
+        : std::array { CycDayOption::YearDay1, CycDayOption::YearDay2, CycDayOption::YearDay3 };
+}
+
 QSpinBox *intervalBox(const char *name, QWidget *parent)
 {
     auto *box = new QSpinBox(parent);
@@ -75,7 +82,8 @@ QSpinBox *intervalBox(const char *name, QWidget *parent)
 TTaskCycFrm::TTaskCycFrm(Tdm &data, QWidget *parent)
     : QDialog(parent)
     , m_data(data)
-    , m_words(TaskWords::current())
+    , m_rules(RuleWords::installed())
+    , m_words(m_rules.current())
     , m_taskDate(data.Task->value(u"TaskDate").toDate())
 {
     setObjectName(QStringLiteral("TaskCycFrm"));
@@ -190,9 +198,7 @@ QWidget *TTaskCycFrm::buildWeekPage()
 QWidget *TTaskCycFrm::buildDayOptionPage(CycUnit unit)
 {
     const bool monthly = unit == CycUnit::Month;
-    const std::array<CycDayOption, 3> options = monthly
-        ? std::array { CycDayOption::MonDay1, CycDayOption::MonDay2, CycDayOption::MonDay3 }
-        : std::array { CycDayOption::YearDay1, CycDayOption::YearDay2, CycDayOption::YearDay3 };
+    const std::array<CycDayOption, 3> options = dayOptions(unit);
     auto *page = new QWidget(m_pages);
     auto *layout = new QVBoxLayout(page);
     auto *group = new QButtonGroup(page);
@@ -235,7 +241,7 @@ void TTaskCycFrm::showUnit(CycUnit unit)
     m_reading = true;
     const QString &word = unitWord(unit, m_words);
     m_everyUnit->setText(word);
-    m_afterUnit->setText(word + QStringLiteral("(s) ") + m_words.restart);
+    m_afterUnit->setText(LangStr(u"CycAfterUnit").arg(word, m_words.restart));
     for (QSpinBox *box : { m_everyN, m_afterN }) {
         box->setMaximum(maxInterval(unit));
         box->setValue(1);
@@ -243,18 +249,57 @@ void TTaskCycFrm::showUnit(CycUnit unit)
     m_pages->setCurrentIndex(int(unit) - 1);
     // The stored text is read back on the page of its own unit and kind.
     const bool restart = m_kind->checkedId() == AfterCompletion;
-    const auto parsed = parseCycNums(unit, m_data.Task->text(u"CycNums"), m_words);
-    if (parsed && parsed->restart == restart) {
-        (restart ? m_afterN : m_everyN)->setValue(parsed->interval);
+    // A rule written under another language is shown in this one.
+    const auto read = readCycNums(unit, m_data.Task->text(u"CycNums"), m_rules);
+    if (read && read->rule.restart == restart) {
+        const CycRule &parsed = read->rule;
+        (restart ? m_afterN : m_everyN)->setValue(parsed.interval);
         for (std::size_t day = 0; day < 7; ++day)
-            m_weekdays.at(day)->setChecked(parsed->weekdays.at(day));
-        for (QButtonGroup *group : { m_monthDay, m_yearDay }) {
-            for (QAbstractButton *option : group->buttons())
-                option->setChecked(option->text() == parsed->dayOption);
+            m_weekdays.at(day)->setChecked(parsed.weekdays.at(day));
+        if (QButtonGroup *group = unit == CycUnit::Month ? m_monthDay
+                : unit == CycUnit::Year                  ? m_yearDay
+                                                         : nullptr) {
+            const std::array<CycDayOption, 3> options = dayOptions(unit);
+            for (int id = 0; id < 3; ++id) {
+                QAbstractButton *option = group->button(id);
+                const bool chosen = parsed.dayOption
+                    == CycDayCaption(options.at(std::size_t(id)), m_taskDate, *read->words);
+                option->setChecked(chosen);
+                // A lunar day chosen under Chinese stays visible in any language.
+                option->setVisible(!option->isHidden() || chosen);
+            }
         }
     }
+    preselectStartDay(unit);
     m_reading = reading;
     keepCycNums();
+}
+
+void TTaskCycFrm::preselectStartDay(CycUnit unit)
+{
+    // The day the entry starts on is the likely choice.
+    if (unit == CycUnit::Week
+        && std::none_of(
+            m_weekdays.cbegin(), m_weekdays.cend(), [](const QCheckBox *box) { return box->isChecked(); }))
+        m_weekdays.at(std::size_t(m_taskDate.dayOfWeek() - 1))->setChecked(true);
+    QButtonGroup *options = unit == CycUnit::Month ? m_monthDay : unit == CycUnit::Year ? m_yearDay : nullptr;
+    if (options && !options->checkedButton())
+        options->button(0)->setChecked(true);
+}
+
+void TTaskCycFrm::accept()
+{
+    const CycRule current = rule();
+    const bool noWeekday = current.unit == CycUnit::Week && !current.restart
+        && std::none_of(
+            current.weekdays.cbegin(), current.weekdays.cend(), [](bool ticked) { return ticked; });
+    const bool noDay = (current.unit == CycUnit::Month || current.unit == CycUnit::Year) && !current.restart
+        && current.dayOption.isEmpty();
+    if (noWeekday || noDay) {
+        ShowInfo(LangStr(noWeekday ? u"RuleNeedsWeekday" : u"RuleNeedsDay"));
+        return;
+    }
+    QDialog::accept();
 }
 
 CycRule TTaskCycFrm::rule() const

@@ -31,6 +31,8 @@ public:
     // The rule as the dialog shows it.
     [[nodiscard]] CycRule rule() const;
 
+    // Refuses a rule that lacks its weekday or day, with a message.
+    void accept() override;
     void reject() override;
 
 private:
@@ -39,10 +41,12 @@ private:
     QWidget *buildDayOptionPage(CycUnit unit);
     void readRow();
     void showUnit(CycUnit unit);
+    void preselectStartDay(CycUnit unit);
     void keepCycNums();
 
     Tdm &m_data;
-    TaskWords m_words;
+    RuleWords m_rules; // what a stored rule is read with
+    const TaskWords &m_words; // what the dialog shows and writes
     QDate m_taskDate;
     QHash<QString, QVariant> m_before; // the rule fields when the dialog opened
     bool m_reading = false;

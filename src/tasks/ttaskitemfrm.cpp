@@ -1,5 +1,6 @@
 #include "tasks/ttaskitemfrm.h"
 
+#include "calendar/cyclesentence.h"
 #include "calendar/taskedit.h"
 #include "calendar/taskundo.h"
 #include "help/showhelp.h"
@@ -158,7 +159,8 @@ void TTaskItemFrm::buildWidgets()
     m_taskDesc = named<QPlainTextEdit>("edTaskDesc", this);
     labelFor(m_taskDesc, form);
 
-    m_priority = spinBox("sePriority", 0, 9, this);
+    // What is shown is what is saved: a priority below 1 is never kept.
+    m_priority = spinBox("sePriority", 1, 9, this);
     labelFor(m_priority, form);
     m_status = named<QComboBox>("cbStatus", this);
     m_status->addItems({ QStringLiteral("未开始"), QStringLiteral("进行中"), QStringLiteral("已完成"),
@@ -176,7 +178,8 @@ void TTaskItemFrm::buildWidgets()
 
     m_cycNeed = named<QCheckBox>("chkCycNeed", this);
     m_cyc = namedButton("btnCyc", this);
-    form->addRow(row({ m_cycNeed, m_cyc }));
+    m_ruleText = named<QLabel>("outRuleText", this);
+    form->addRow(row({ m_cycNeed, m_cyc, m_ruleText }));
     m_rngEndDate = TaskWidgets::optionalDateEdit("dtRngEndDate", this);
     labelFor(m_rngEndDate, form);
 
@@ -211,6 +214,7 @@ void TTaskItemFrm::buildWidgets()
     connect(m_rmdNeed, &QCheckBox::toggled, m_rmdTime, &QWidget::setEnabled);
     connect(m_rmdNeed, &QCheckBox::toggled, m_rmdUnit, &QWidget::setEnabled);
     connect(m_cycNeed, &QCheckBox::toggled, m_cyc, &QWidget::setEnabled);
+    connect(m_cycNeed, &QCheckBox::toggled, this, &TTaskItemFrm::showRule);
     connect(m_cyc, &QPushButton::clicked, this, &TTaskItemFrm::editRule);
     connect(contactor, &QPushButton::clicked, this, &TTaskItemFrm::pickContacts);
 }
@@ -232,12 +236,13 @@ void TTaskItemFrm::loadFromRow()
     m_endTime->setTime(QTime::fromString(end.isEmpty() ? TaskEdit::defaultEndTime(now) : end.left(5), u"HH:mm"));
 
     m_taskDesc->setPlainText(task.text(u"TaskDesc"));
-    m_priority->setValue(task.value(u"priority").toInt());
+    m_priority->setValue(TaskEdit::atLeastOne(task.value(u"priority").toInt()));
     showComboText(m_status, task.text(u"Status"));
     m_prgRate->setValue(task.value(u"PrgRate").toInt());
 
     m_rmdUnit->addItems({ LangStr(u"UnitMin"), LangStr(u"UnitHour") });
-    const QString unit = task.text(u"RmdUnit");
+    // A unit stored under another language is shown, and kept, in this one.
+    const QString unit = RuleWords::installed().currentUnit(task.text(u"RmdUnit"));
     showComboText(m_rmdUnit, unit.isEmpty() ? m_rmdUnit->itemText(0) : unit);
     m_rmdTime->setValue(task.value(u"RmdTime").toInt());
     m_rmdNeed->setChecked(task.value(u"RmdNeed").toBool());
@@ -245,6 +250,7 @@ void TTaskItemFrm::loadFromRow()
     m_rmdUnit->setEnabled(m_rmdNeed->isChecked());
     m_cycNeed->setChecked(task.value(u"CycNeed").toBool());
     m_cyc->setEnabled(m_cycNeed->isChecked());
+    showRule();
     TaskWidgets::setOptionalDate(m_rngEndDate, task.value(u"RngEndDate").toDate());
 
     m_contacters->setText(task.text(u"TaskContacters"));
@@ -290,6 +296,15 @@ void TTaskItemFrm::editRule()
     LocalizeForm(&rule);
     rule.exec();
     TaskWidgets::setOptionalDate(m_rngEndDate, m_data.Task->value(u"RngEndDate").toDate());
+    showRule();
+}
+
+void TTaskItemFrm::showRule()
+{
+    const TGnTbl &task = *m_data.Task;
+    m_ruleText->setText(m_cycNeed->isChecked() ? cycSentence(task.text(u"CycUnit"), task.text(u"CycNums"),
+                            m_taskDate->date(), RuleWords::installed())
+                                               : QString());
 }
 
 void TTaskItemFrm::pickContacts()
@@ -308,6 +323,13 @@ void TTaskItemFrm::accept()
     if (!missing.isEmpty()) {
         ShowInfo(LangStr(missing));
         m_taskDesc->setFocus();
+        return;
+    }
+    const QString misordered = TaskEdit::endBeforeStartKey(m_taskType->currentIndex() + 1, m_begTime->time(),
+        m_endTime->time(), m_taskDate->date(), TaskWidgets::optionalDate(m_rngEndDate));
+    if (!misordered.isEmpty()) {
+        ShowInfo(LangStr(misordered));
+        (misordered == u"EndTimeBeforeStart" ? static_cast<QWidget *>(m_endTime) : m_rngEndDate)->setFocus();
         return;
     }
     // A save that fails keeps the editor open; the user has been told why.

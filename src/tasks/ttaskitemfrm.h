@@ -45,6 +45,8 @@ private:
     void storeToRow();
     void showTimes();
     void editRule();
+    // The rule as a sentence beside its button.
+    void showRule();
     void pickContacts();
 
     Tdm &m_data;
@@ -64,6 +66,7 @@ private:
     QComboBox *m_rmdUnit;
     QCheckBox *m_cycNeed;
     QPushButton *m_cyc;
+    QLabel *m_ruleText;
     QDateEdit *m_rngEndDate;
     QLineEdit *m_contacters;
     QSpinBox *m_taskGrp;

@@ -30,7 +30,15 @@ QList<CalendarTask> selectTasks(Tdm &data, TGnQuery *query, const TaskStatement 
 
 QString compactText(const QString &desc, int maxBytes)
 {
+    // Blanks of any kind and line breaks become one space, which stays between words
+    // ("Team standup" must not read "Teamstandup") and goes between Chinese characters.
     QString text = desc;
-    text.remove(u'\r').remove(u'\n').remove(u' ').remove(QChar(0x3000));
+    text.replace(QChar(0x3000), u' ');
+    text = text.simplified();
+    const auto isHan = [](QChar c) { return c.script() == QChar::Script_Han; };
+    for (qsizetype i = text.size() - 2; i > 0; --i) {
+        if (text.at(i) == u' ' && isHan(text.at(i - 1)) && isHan(text.at(i + 1)))
+            text.remove(i, 1);
+    }
     return GbText::truncated(text, maxBytes);
 }

@@ -31,6 +31,7 @@ struct CalendarTask
 // The rows a statement selects, run on `query`; none when it fails.
 [[nodiscard]] QList<CalendarTask> selectTasks(Tdm &data, TGnQuery *query, const TaskStatement &statement);
 
-// A description made fit for one line: line breaks, spaces and ideographic
-// spaces removed, then cut to `maxBytes` GB18030 bytes.
+// A description made fit for one line: each run of line breaks, spaces and
+// ideographic spaces becomes one space, none between two Chinese characters, then
+// cut to `maxBytes` GB18030 bytes.
 [[nodiscard]] QString compactText(const QString &desc, int maxBytes);

@@ -20,7 +20,7 @@ QStringList DaySlot::entries() const
 }
 
 QList<DaySlot> fillDaySlots(
-    const QList<CalendarTask> &tasks, QDate first, QDate last, int descBytes, const TaskWords &words)
+    const QList<CalendarTask> &tasks, QDate first, QDate last, int descBytes, const RuleWords &words)
 {
     QList<DaySlot> days(first.daysTo(last) + 1);
     for (const CalendarTask &task : tasks) {

@@ -28,4 +28,4 @@ private:
 // only on the first day of that span. An entry is the description made fit for
 // one line in `descBytes` bytes, after the start time for appointments.
 [[nodiscard]] QList<DaySlot> fillDaySlots(
-    const QList<CalendarTask> &tasks, QDate first, QDate last, int descBytes, const TaskWords &words);
+    const QList<CalendarTask> &tasks, QDate first, QDate last, int descBytes, const RuleWords &words);

@@ -1,5 +1,7 @@
 #include "taskwindow/listpage.h"
 
+#include "language/language.h"
+#include "language/namedbutton.h"
 #include "storage/datasetmodel.h"
 #include "storage/dates.h"
 #include "storage/tdm.h"
@@ -57,6 +59,7 @@ TListPage::TListPage(Tdm &data, QWidget *parent)
     , m_previous(new QPushButton(QStringLiteral("<"), this))
     , m_next(new QPushButton(QStringLiteral(">"), this))
     , m_rangeText(new QLabel(this))
+    , m_backToPeriod(namedButton("btnBackToPeriod", this))
     , m_grid(new QTableView(this))
     , m_model(new TDataSetModel(data.TaskQry, this))
 {
@@ -82,6 +85,8 @@ TListPage::TListPage(Tdm &data, QWidget *parent)
     bar->addWidget(m_next);
     bar->addSpacing(12);
     bar->addWidget(m_rangeText, 1);
+    bar->addWidget(m_backToPeriod);
+    m_backToPeriod->hide();
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(m_grid, 1);
@@ -91,8 +96,16 @@ TListPage::TListPage(Tdm &data, QWidget *parent)
     connect(m_next, &QPushButton::clicked, this, [this] { move(1); });
     connect(m_grid, &QTableView::clicked, this, &TListPage::rowClicked);
     connect(m_grid, &QTableView::doubleClicked, this, &TListPage::rowActivated);
-    connect(m_grid, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint &position) { emit menuRequested(m_grid->viewport()->mapToGlobal(position)); });
+    connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
+        // The menu acts on the row it was asked on, as if that row had been clicked first.
+        const QModelIndex under = m_grid->indexAt(position);
+        if (under.isValid()) {
+            m_grid->setCurrentIndex(under);
+            emit rowClicked();
+        }
+        emit menuRequested(m_grid->viewport()->mapToGlobal(position));
+    });
+    connect(m_backToPeriod, &QPushButton::clicked, this, &TListPage::requery);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         for (int column = 0; column < m_model->columnCount(); ++column)
             m_grid->setColumnHidden(
@@ -125,6 +138,7 @@ void TListPage::requery()
     const bool all = unit() == ListUnit::All;
     m_previous->setEnabled(!all);
     m_next->setEnabled(!all);
+    m_backToPeriod->hide();
     m_rangeText->setText(Dates::toText(m_range.first) + QStringLiteral(" - ") + Dates::toText(m_range.last));
     show(TaskQueries::listPeriod(m_range.first, m_range.last));
 }
@@ -133,7 +147,8 @@ void TListPage::showSearch(const TaskStatement &statement)
 {
     m_previous->setEnabled(false);
     m_next->setEnabled(false);
-    m_rangeText->clear();
+    m_rangeText->setText(LangStr(u"ListShowsSearch"));
+    m_backToPeriod->show();
     show(statement);
 }
 

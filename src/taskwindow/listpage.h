@@ -25,7 +25,8 @@ public:
     [[nodiscard]] ListRange range() const { return m_range; }
     // Runs the range's query again.
     void requery();
-    // Shows the rows of a search; the previous and next buttons rest until the unit changes.
+    // Shows the rows of a search, saying so; the previous and next buttons rest until
+    // the unit changes or the way back to the period is taken.
     void showSearch(const TaskStatement &statement);
     // The TaskID and description of the row the grid has chosen; 0 when none.
     [[nodiscard]] qint64 currentTaskId() const;
@@ -48,6 +49,7 @@ private:
     QPushButton *m_previous;
     QPushButton *m_next;
     QLabel *m_rangeText;
+    QPushButton *m_backToPeriod;
     QTableView *m_grid;
     TDataSetModel *m_model;
     ListRange m_range;

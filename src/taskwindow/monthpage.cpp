@@ -59,7 +59,7 @@ void TMonthPage::refresh()
     m_title->setText(first.toString(u"yyyy.MM"));
     const QList<CalendarTask> tasks
         = selectTasks(m_data, m_data.TmpTask, TaskQueries::listPeriod(first, last));
-    m_slots = fillDaySlots(tasks, first, last, EntryBytes, TaskWords::current());
+    m_slots = fillDaySlots(tasks, first, last, EntryBytes, RuleWords::installed());
     m_calendar->update();
 }
 

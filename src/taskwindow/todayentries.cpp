@@ -21,25 +21,24 @@ QString headline(const CalendarTask &task, DayBox box)
     return {};
 }
 
-bool isStruck(
-    const CalendarTask &task, DayBox box, QDate day, const QDateTime &now, const QString &haveFinished)
+bool isStruck(const CalendarTask &task, DayBox box, QDate day, const QDateTime &now, const RuleWords &words)
 {
     if (box == DayBox::Appointments)
         return day == now.date() && task.begTime <= now.time().toString(Dates::TimeFormat);
-    return task.rule.status == haveFinished;
+    return words.isDone(task.rule.status);
 }
 
 } // namespace
 
 QList<TodayEntry> todayEntries(const QList<CalendarTask> &candidates, DayBox box, QDate day,
-    const QDateTime &now, const TaskWords &words, const QString &haveFinished)
+    const QDateTime &now, const RuleWords &words)
 {
     QList<TodayEntry> entries;
     for (const CalendarTask &task : candidates) {
         if (!Tasking(task.rule, day, words))
             continue;
         entries.append({ task.id, headline(task, box), compactText(task.desc, TextBytes),
-            isStruck(task, box, day, now, haveFinished) });
+            isStruck(task, box, day, now, words) });
     }
     return entries;
 }

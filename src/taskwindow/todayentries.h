@@ -17,6 +17,6 @@ struct TodayEntry
 
 // The candidates of a box that occur on `day`, in order. Appointments are struck
 // out once their start time has come on the current day; the other entries when
-// their status is `haveFinished`.
+// their status is the finished one ("HaveFinished") of any language.
 [[nodiscard]] QList<TodayEntry> todayEntries(const QList<CalendarTask> &candidates, DayBox box, QDate day,
-    const QDateTime &now, const TaskWords &words, const QString &haveFinished);
+    const QDateTime &now, const RuleWords &words);

@@ -103,8 +103,8 @@ void TTodayPage::fillBox(DayBox box, QDate day)
 
     TGnQuery *query = box == DayBox::Appointments ? m_data.TaskDayEvent : m_data.TaskDayPlan;
     const QList<CalendarTask> candidates = selectTasks(m_data, query, TaskQueries::dayBox(box, day));
-    const QList<TodayEntry> entries = todayEntries(candidates, box, day, QDateTime::currentDateTime(),
-        TaskWords::current(), LangStr(u"HaveFinished"));
+    const QList<TodayEntry> entries
+        = todayEntries(candidates, box, day, QDateTime::currentDateTime(), RuleWords::installed());
 
     const QRect area = group->contentsRect().adjusted(8, fontMetrics().height() + 4, -8, -4);
     const int lineHeight = fontMetrics().height() + 2;

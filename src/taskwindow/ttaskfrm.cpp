@@ -8,6 +8,7 @@
 #include "storage/tdm.h"
 #include "taskwindow/listpage.h"
 #include "taskwindow/monthpage.h"
+#include "taskwindow/taskcsv.h"
 #include "taskwindow/taskprint.h"
 #include "taskwindow/taskqueries.h"
 #include "taskwindow/todaypage.h"
@@ -15,6 +16,7 @@
 #include "taskwindow/weekpage.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QMenu>
@@ -138,6 +140,18 @@ void TTaskFrm::refreshAll()
         m_list->requery();
 }
 
+void TTaskFrm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    // Every page, not only the one in view: each keeps the texts it was drawn with.
+    m_today->refresh();
+    m_week->refresh();
+    m_month->refresh();
+    m_list->requery();
+}
+
 void TTaskFrm::showDay(QDate day)
 {
     m_today->setDay(day);
@@ -223,12 +237,17 @@ void TTaskFrm::importFile()
 bool TTaskFrm::importFrom(const QString &path)
 {
     QString error;
-    if (TableCsv::importFile(*m_data.Task, path, &error) < 0) {
+    const auto skipSame = [](int same, int all) {
+        return AskOkCancel(LangStr(u"TaskImportSame").arg(same).arg(all).arg(all - same));
+    };
+    const auto imported = TaskCsv::importFile(*m_data.Task, path, skipSame, &error);
+    if (!imported) {
         ShowInfo(LangStr(u"TaskImportError") + error);
         return false;
     }
     saveTasks();
     refreshAll();
+    ShowInfo(LangStr(u"TaskImported").arg(imported->added).arg(imported->skipped));
     return true;
 }
 

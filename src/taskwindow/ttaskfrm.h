@@ -54,6 +54,10 @@ public:
     // Deletes the list's current row after asking.
     void deleteCurrent();
 
+protected:
+    // Pages show weekday names and lunar dates of the language: drawn anew after a switch.
+    void changeEvent(QEvent *event) override;
+
 private:
     void buildActions();
     void buildPages();

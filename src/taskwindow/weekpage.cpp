@@ -68,5 +68,5 @@ void TWeekPage::refresh()
     for (int day = 0; day < 7; ++day)
         headers << DayHeaders::weekHeader(m_monday.addDays(day), names, Language::isChinese());
     m_grid->setWeek(
-        m_monday, headers, fillDaySlots(tasks, m_monday, sunday, EntryBytes, TaskWords::fromLanguage(names)));
+        m_monday, headers, fillDaySlots(tasks, m_monday, sunday, EntryBytes, RuleWords::installed()));
 }

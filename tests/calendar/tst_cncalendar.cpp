@@ -1,5 +1,6 @@
 #include "calendar/calendarlayout.h"
 #include "calendar/tcncalendar.h"
+#include "language/language.h"
 
 #include <QApplication>
 #include <QImage>
@@ -16,8 +17,6 @@ private slots:
     void initTestCase();
     void lunarMetrics_data();
     void lunarMetrics();
-    void weekdayCaption_data();
-    void weekdayCaption();
     void dayLayout_data();
     void dayLayout();
     void lunarCaption_data();
@@ -32,6 +31,7 @@ private slots:
     void simpleChangesNothing();
     void mouseAndKeysMoveTheDate();
     void screenshot();
+    void headersFollowTheLanguage();
 
 private:
     [[nodiscard]] static int redPixels(const QImage &image, const QRect &rect);
@@ -73,20 +73,25 @@ void TestCnCalendar::lunarMetrics()
         QCOMPARE(m.rowHeights[row], dayRow);
 }
 
-void TestCnCalendar::weekdayCaption_data()
+void TestCnCalendar::headersFollowTheLanguage()
 {
-    QTest::addColumn<int>("cellWidth");
-    QTest::addColumn<QString>("caption");
-    QTest::newRow("38 pixels") << 38 << QStringLiteral("一");
-    QTest::newRow("39 pixels") << 39 << QStringLiteral("星期一");
-}
-
-void TestCnCalendar::weekdayCaption()
-{
-    QFETCH(int, cellWidth);
-    QFETCH(QString, caption);
-    QCOMPARE(CalendarLayout::weekdayCaption(QStringLiteral("星期一"), cellWidth), caption);
-    QCOMPARE(CalendarLayout::weekdayCaption(QStringLiteral("Mon"), cellWidth), QStringLiteral("Mon"));
+    // Run last: the other cases expect the Chinese names a calendar has without a language file.
+    Language::setFolder(QStringLiteral(ORLIPANE_SOURCE_DIR "/data/language"));
+    setCurLanguage(QStringLiteral("English"));
+    QVERIFY(Language::load(CurLanguage()));
+    TCnCalendar calendar;
+    calendar.setFirstDayOfWeek(Qt::Monday);
+    calendar.resize(287, 200);
+    QCOMPARE(calendar.headerText(0), QStringLiteral("Monday"));
+    calendar.resize(280, 200);
+    QCOMPARE(calendar.headerText(0), QStringLiteral("Mo"));
+    setCurLanguage(QStringLiteral("中文(中国)"));
+    QVERIFY(Language::load(CurLanguage()));
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(&calendar, &change);
+    QCOMPARE(calendar.headerText(0), QStringLiteral("一"));
+    calendar.resize(287, 200);
+    QCOMPARE(calendar.headerText(0), QStringLiteral("星期一"));
 }
 
 void TestCnCalendar::dayLayout_data()
@@ -148,8 +153,9 @@ void TestCnCalendar::gridPlacesDaysFromTheWeekStart()
     // Five blanks and thirty days end in the last column of the fifth week.
     QCOMPARE(calendar.dayAt(6, 5), 30);
     QCOMPARE(calendar.dayAt(0, 6), 0);
-    calendar.setDayNames({ QStringLiteral("Sun"), QStringLiteral("Mon"), QStringLiteral("Tue"),
-        QStringLiteral("Wed"), QStringLiteral("Thu"), QStringLiteral("Fri"), QStringLiteral("Sat") });
+    const QStringList english { QStringLiteral("Sun"), QStringLiteral("Mon"), QStringLiteral("Tue"),
+        QStringLiteral("Wed"), QStringLiteral("Thu"), QStringLiteral("Fri"), QStringLiteral("Sat") };
+    calendar.setDayNames(english, english);
     QCOMPARE(calendar.headerText(6), QStringLiteral("Sun"));
 }
 

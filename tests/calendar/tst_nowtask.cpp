@@ -29,7 +29,7 @@ private:
         QStringList minutes;
         for (QDateTime now(QDate(2003, 1, 6), QTime(8, 0)); now.time() <= QTime(10, 0);
              now = now.addSecs(60)) {
-            if (keptInNowTask(row, PassMode::DueNow, now, chinese, haveFinished))
+            if (keptInNowTask(row, PassMode::DueNow, now, chinese))
                 minutes << now.toString(u"HH:mm");
         }
         return minutes.isEmpty() ? QString() : minutes.first() + u'-' + minutes.last();
@@ -59,7 +59,17 @@ private slots:
     {
         QCOMPARE(listedMinutes(appointment(haveFinished)), QString());
         QVERIFY(!keptInNowTask(appointment(haveFinished), PassMode::FirstPass,
-            Dates::dateTimeFromText(u"2003.01.06 08:00:00"), chinese, haveFinished));
+            Dates::dateTimeFromText(u"2003.01.06 08:00:00"), chinese));
+    }
+
+    void finishedUnderAnotherLanguageStaysFinished()
+    {
+        const RuleWords installed = RuleWords::installed(); // Chinese, then English
+        const QDateTime morning = Dates::dateTimeFromText(u"2003.01.06 08:00:00");
+        QVERIFY(!keptInNowTask(
+            appointment(QStringLiteral("Completed")), PassMode::FirstPass, morning, installed));
+        QVERIFY(
+            keptInNowTask(appointment(QStringLiteral("进行中")), PassMode::FirstPass, morning, installed));
     }
 
     void planCountedByTheFirstPassOnly()
@@ -67,8 +77,8 @@ private slots:
         PassRow plan = appointment(QStringLiteral("进行中"));
         plan.rule.taskType = 2;
         const QDateTime now = Dates::dateTimeFromText(u"2003.01.06 09:00:00");
-        QVERIFY(keptInNowTask(plan, PassMode::FirstPass, now, chinese, haveFinished));
-        QVERIFY(!keptInNowTask(plan, PassMode::DueNow, now, chinese, haveFinished));
+        QVERIFY(keptInNowTask(plan, PassMode::FirstPass, now, chinese));
+        QVERIFY(!keptInNowTask(plan, PassMode::DueNow, now, chinese));
     }
 
     void recurringAppointmentOnlyOnItsDays()
@@ -76,10 +86,10 @@ private slots:
         PassRow row = appointment(QStringLiteral("进行中"));
         row.rule.cycUnit = QStringLiteral("1");
         row.rule.cycNums = QStringLiteral("每2日");
-        QVERIFY(keptInNowTask(
-            row, PassMode::DueNow, Dates::dateTimeFromText(u"2003.01.08 09:00:00"), chinese, haveFinished));
-        QVERIFY(!keptInNowTask(
-            row, PassMode::DueNow, Dates::dateTimeFromText(u"2003.01.07 09:00:00"), chinese, haveFinished));
+        QVERIFY(
+            keptInNowTask(row, PassMode::DueNow, Dates::dateTimeFromText(u"2003.01.08 09:00:00"), chinese));
+        QVERIFY(
+            !keptInNowTask(row, PassMode::DueNow, Dates::dateTimeFromText(u"2003.01.07 09:00:00"), chinese));
     }
 };
 

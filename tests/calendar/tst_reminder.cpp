@@ -73,6 +73,7 @@ private slots:
         QTest::addColumn<qint64>("seconds");
         QTest::newRow("minutes") << true << QStringLiteral("分钟") << qint64 { 900 };
         QTest::newRow("hours") << true << QStringLiteral("小时") << qint64 { 54000 };
+        QTest::newRow("minutes stored in English") << true << QStringLiteral("minutes") << qint64 { 900 };
         QTest::newRow("other unit counts seconds") << true << QStringLiteral("秒") << qint64 { 15 };
         QTest::newRow("no lead") << false << QStringLiteral("分钟") << qint64 { 0 };
     }
@@ -82,7 +83,9 @@ private slots:
         QFETCH(bool, need);
         QFETCH(QString, unit);
         QFETCH(qint64, seconds);
-        QCOMPARE(leadSeconds(need, 15, unit, QStringLiteral("分钟"), QStringLiteral("小时")), seconds);
+        QCOMPARE(leadSeconds(need, 15, unit, { QStringLiteral("分钟"), QStringLiteral("minutes") },
+                     { QStringLiteral("小时"), QStringLiteral("hours") }),
+            seconds);
     }
 
     void due_data()

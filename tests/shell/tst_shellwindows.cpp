@@ -1,5 +1,5 @@
-#include "shellfixture.h"
-
+#include "language/localize.h"
+#include "modaldriver.h"
 #include "shell/aboutbox.h"
 #include "shell/dialogs.h"
 #include "shell/login.h"
@@ -7,46 +7,31 @@
 #include "shell/newuser.h"
 #include "shell/startup.h"
 #include "shell/users.h"
-
-#include "language/localize.h"
+#include "shellfixture.h"
+#include "storage/dates.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 
 namespace {
 
-// Acts on the next modal window once it shows; stops watching when it goes out of scope.
-class ModalDriver
+void click(QWidget *window, const char *button)
 {
-public:
-    explicit ModalDriver(std::function<void(QWidget *)> act)
-    {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, act] {
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                m_timer.stop();
-                m_acted = true;
-                act(modal);
-            }
-        });
-        m_timer.start();
-    }
-    [[nodiscard]] bool acted() const { return m_acted; }
-
-private:
-    QTimer m_timer;
-    bool m_acted = false;
-};
+    QTest::mouseClick(window->findChild<QPushButton *>(QString::fromLatin1(button)), Qt::LeftButton);
+}
 
 void typeAndClick(QWidget *window, const char *edit, const QString &text, const char *button)
 {
@@ -70,6 +55,17 @@ QWidget *moduleWindow(const char *name, QWidget *parent)
     return window;
 }
 
+// A module window that puts its tool bar into the main window while it exists, as the calendar does.
+QWidget *windowWithToolBar(QMainWindow *main, QWidget *parent)
+{
+    QWidget *window = moduleWindow("TaskFrm", parent);
+    auto *bar = main->addToolBar(QStringLiteral("outModuleBar"));
+    bar->setObjectName(QStringLiteral("outModuleBar"));
+    QObject::connect(window, &QObject::destroyed, bar, &QObject::deleteLater);
+    QObject::connect(window, &QObject::destroyed, bar, &QWidget::hide);
+    return window;
+}
+
 } // namespace
 
 class TestShellWindows : public QObject
@@ -80,6 +76,7 @@ private slots:
     void singleUserWithoutPasswordStartsWithoutWindow();
     void loginWindowRemembersTheLastName();
     void loginWindowRefusesSqlAndEndsAfterThreeFailures();
+    void newUserWindowRefusesALongNameAndWarnsWithoutPassword();
     void mainWindowInBothLanguages_data();
     void mainWindowInBothLanguages();
     void everyWindowHasItsCaptions_data();
@@ -88,6 +85,10 @@ private slots:
     void closeButtonHidesAndExitSaves();
     void attentionSoundsWhenTicked();
     void switchingUserClosesThePreviousUsersTables();
+    void moduleWindowsCloseOnlyOnceTheSwitchIsConfirmed();
+    void startPageTellsTheDayAndWhatIsMissing();
+    void firstStartSaysAUserIsBeingCreated();
+    void looksAndFeedbackOfTheShell();
     void lunarPanel_data();
     void lunarPanel();
 };
@@ -139,12 +140,51 @@ void TestShellWindows::loginWindowRefusesSqlAndEndsAfterThreeFailures()
     typeAndClick(&box, "edPassword", QStringLiteral("' or '1'='1"), "btnLogin");
     QVERIFY(box.isVisible());
     QCOMPARE(f.tones.played.last(), Tones::FailedLogin);
+    QCOMPARE(f.shown.last(), LangStr(u"WrongPassword")); // the beep alone says nothing without sound
     QVERIFY(box.findChild<QLineEdit *>(QStringLiteral("edPassword"))->text().isEmpty());
     typeAndClick(&box, "edPassword", QStringLiteral("nope"), "btnLogin");
     QVERIFY(!box.isVisible());
     QVERIFY(!box.loggedIn());
     QCOMPARE(f.shown.last(), LangStr(u"Err3times"));
     QVERIFY(CurUserName().isEmpty());
+}
+
+void TestShellWindows::newUserWindowRefusesALongNameAndWarnsWithoutPassword()
+{
+    ShellFixture f(QStringLiteral("中文(中国)"));
+    QStringList asked;
+    bool answer = false;
+    setMessageHandlers([&f](const QString &, const QString &text) { f.shown << text; },
+        [&asked, &answer](const QString &, const QString &text) {
+            asked << text;
+            return answer;
+        });
+    TNewUserFrm window(*f.data);
+    LocalizeForm(&window);
+    window.show();
+    const QString tooLong = u"张三secret1secret2"_qs;
+    window.findChild<QLineEdit *>(QStringLiteral("edPassword"))->setText(QStringLiteral("pw"));
+    window.findChild<QLineEdit *>(QStringLiteral("edPassword2"))->setText(QStringLiteral("pw"));
+    window.findChild<QLineEdit *>(QStringLiteral("edUserName"))->setText(tooLong);
+    click(&window, "btnCreate");
+    QVERIFY(window.isVisible());
+    QCOMPARE(f.shown.last(), LangStr(u"UserNameTooLong").arg(16).arg(8));
+    QVERIFY(Users::names(*f.data).isEmpty());
+
+    // No password: asked first; declining keeps the window open and creates nothing.
+    window.findChild<QLineEdit *>(QStringLiteral("edPassword"))->clear();
+    window.findChild<QLineEdit *>(QStringLiteral("edPassword2"))->clear();
+    window.findChild<QLineEdit *>(QStringLiteral("edUserName"))->setText(u"张三"_qs);
+    click(&window, "btnCreate");
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(asked[0].contains(LangStr(u"NoPasswordWarning")));
+    QVERIFY(window.isVisible());
+    QVERIFY(Users::names(*f.data).isEmpty());
+    answer = true;
+    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("btnCreate")), Qt::LeftButton);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(window.createdName(), u"张三"_qs);
+    QCOMPARE(Users::names(*f.data), QStringList { u"张三"_qs });
 }
 
 void TestShellWindows::mainWindowInBothLanguages_data()
@@ -174,6 +214,35 @@ void TestShellWindows::mainWindowInBothLanguages()
     QVERIFY(main.findChild<QLabel *>(QStringLiteral("outPanel4"))->text() == QStringLiteral("Wang"));
     // Kept beside the test for a person to look at.
     QVERIFY(main.grab().save(QStringLiteral("mainform-%1.png").arg(stockShown ? u"zh" : u"en")));
+
+    // Qt's own texts follow, the menu marks the language, and the lunar panel leaves no gap.
+    const auto qtCancel = [] {
+        QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+        return buttons.button(QDialogButtonBox::Cancel)->text();
+    };
+    QCOMPARE(qtCancel(), stockShown ? u"取消"_qs : u"Cancel"_qs);
+    QCOMPARE(main.findChild<QLabel *>(QStringLiteral("outPanel3"))->isVisible(), stockShown);
+    QMenu *languages = main.findChild<QMenu *>(QStringLiteral("mnLanguage"));
+    const auto marked = [languages] {
+        QStringList checked;
+        for (QAction *item : languages->actions()) {
+            if (item->isChecked())
+                checked << item->text();
+        }
+        return checked;
+    };
+    QCOMPARE(marked(), QStringList { language });
+    const QString other = stockShown ? u"English"_qs : u"中文(中国)"_qs;
+    for (QAction *item : languages->actions()) {
+        if (item->text() == other)
+            item->trigger();
+    }
+    QCOMPARE(marked(), QStringList { other });
+    QCOMPARE(qtCancel(), stockShown ? u"Cancel"_qs : u"取消"_qs);
+    QCOMPARE(main.findChild<QLabel *>(QStringLiteral("outPanel3"))->isVisible(), !stockShown);
+    QVERIFY(main.windowTitle().startsWith(LangStr(u"SoftName") + QStringLiteral(" [")));
+    QCOMPARE(QApplication::applicationDisplayName(),
+        QApplication::applicationName()); // the same suffix in every language
 }
 
 void TestShellWindows::everyWindowHasItsCaptions_data()
@@ -197,9 +266,14 @@ void TestShellWindows::everyWindowHasItsCaptions()
     TPassWordFrm password(*f.data);
     TPasswordDlg passwordDialog(*f.data, QStringLiteral("Wang"));
     TBackDataForm backup(QStringLiteral("x.gdb"), {});
-    for (QWidget *window : std::initializer_list<QWidget *>{&main, &about, &loginBox, &newUser, &password,
-                                                            &passwordDialog, &backup})
+    TRestoreDataForm restore(AppDir(), QStringLiteral("Wang"), QStringLiteral("key"));
+    for (QWidget *window : std::initializer_list<QWidget *> {
+             &main, &about, &loginBox, &newUser, &password, &passwordDialog, &backup, &restore }) {
         QVERIFY2(missingLanguageKeys(window, file).isEmpty(), qPrintable(missingLanguageKeys(window, file).join(u' ')));
+        LocalizeForm(window);
+        QVERIFY2(
+            wrongScriptTexts(window, file).isEmpty(), qPrintable(wrongScriptTexts(window, file).join(u' ')));
+    }
 }
 
 void TestShellWindows::oneModuleWindowAtATime()
@@ -278,6 +352,155 @@ void TestShellWindows::switchingUserClosesThePreviousUsersTables()
     QCOMPARE(main.findChild<QLabel *>(QStringLiteral("outPanel4"))->text(), QStringLiteral("Wang"));
     QVERIFY(f.data->Task->Open());
     QCOMPARE(f.data->Task->recordCount(), 0);
+}
+
+void TestShellWindows::moduleWindowsCloseOnlyOnceTheSwitchIsConfirmed()
+{
+    ShellFixture f;
+    createUser(*f.data, QStringLiteral("Wang"), QStringLiteral("pw"));
+    createUser(*f.data, QStringLiteral("Li"), QString()); // logged in now
+    TMainForm main(*f.data);
+    main.setAfterLogin([&f] { Startup::prepareUserTables(*f.data); });
+    main.afterLogin();
+    main.setModuleFactory(
+        TMainForm::Module::Task, [&main](QWidget *parent) { return windowWithToolBar(&main, parent); });
+    main.show();
+    const auto moduleBarShown = [&main] {
+        auto *bar = main.findChild<QToolBar *>(QStringLiteral("outModuleBar"));
+        return bar && bar->isVisible();
+    };
+
+    for (const char *command : { "mnSwapUser", "mnNewUser" }) {
+        QVERIFY(main.OpenForm(TMainForm::Module::Task));
+        int openWhileAsked = -1;
+        const ModalDriver cancel([&](QWidget *dialog) {
+            openWhileAsked = int(main.mdiArea()->subWindowList().size());
+            click(dialog, dialog->objectName() == u"AboutBox" ? "btnExit" : "btnCancel");
+        });
+        main.findChild<QAction *>(QString::fromLatin1(command))->trigger();
+        QCOMPARE(openWhileAsked, 1);
+        QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
+        QVERIFY(moduleBarShown());
+        QCOMPARE(CurUserName(), QStringLiteral("Li"));
+    }
+
+    // A wrong password: the windows are gone, tool bar and all, while the login window
+    // is still open; leaving it then keeps the user who was logged in.
+    bool barGoneWhileAsked = false;
+    const ModalDriver wrong([&](QWidget *box) {
+        box->findChild<QComboBox *>(QStringLiteral("InputUserName"))->setCurrentText(QStringLiteral("Wang"));
+        typeAndClick(box, "edPassword", QStringLiteral("nope"), "btnLogin");
+        barGoneWhileAsked = main.mdiArea()->subWindowList().isEmpty() && !moduleBarShown();
+        click(box, "btnExit");
+    });
+    main.findChild<QAction *>(QStringLiteral("mnSwapUser"))->trigger();
+    QVERIFY(barGoneWhileAsked);
+    QCOMPARE(f.shown.last(), LangStr(u"WrongPassword"));
+    QCOMPARE(CurUserName(), QStringLiteral("Li"));
+    QVERIFY(!main.isClosing());
+    QVERIFY(f.data->MailList->isActive());
+    QVERIFY(f.data->Task->Open());
+    QVERIFY(f.data->UserDB->databaseFile().endsWith(QStringLiteral("/Li")));
+}
+
+void TestShellWindows::startPageTellsTheDayAndWhatIsMissing()
+{
+    ShellFixture f(QStringLiteral("中文(中国)"));
+    createUser(*f.data, QStringLiteral("Wang"), QString());
+    TMainForm main(*f.data);
+    main.setLunarText([](QDate) { return QStringLiteral("农历冬月初五"); });
+    main.addStartSection(
+        QStringLiteral("StartToday"), [] { return QStringList { QStringLiteral("09:00 例会") }; });
+    main.addStartSection(QStringLiteral("StartReminders"), [] { return QStringList(); });
+    main.setModuleFactory(
+        TMainForm::Module::Task, [](QWidget *parent) { return moduleWindow("TaskFrm", parent); });
+    main.resize(1280, 800);
+    main.show();
+    const auto page = [&main] {
+        auto *start = main.findChild<QTextBrowser *>(QStringLiteral("outStartPage"));
+        return start && start->isVisible() ? start->toPlainText() : QString();
+    };
+    const auto missing = [&main](const char *button) {
+        return LangStr(u"ModuleNotYet")
+            .arg(main.findChild<QAction *>(QString::fromLatin1(button))->text().remove(u'&'));
+    };
+    QString shown = page();
+    QVERIFY(shown.contains(Dates::toText(QDate::currentDate())));
+    QVERIFY(shown.contains(QStringLiteral("农历冬月初五")));
+    QVERIFY(shown.contains(LangStr(u"StartToday")));
+    QVERIFY(shown.contains(QStringLiteral("09:00 例会")));
+    QVERIFY(shown.contains(LangStr(u"StartNothing"))); // no reminders to come
+    QVERIFY(shown.contains(missing("btnAddrBook")));
+    QVERIFY(shown.contains(missing("btnEmail")));
+    QVERIFY(!shown.contains(missing("btnTask")));
+    QVERIFY(main.grab().save(QStringLiteral("startpage-zh.png")));
+
+    // A module that lands loses its line; a module window covers the page and gives it back.
+    main.setModuleFactory(
+        TMainForm::Module::AddrBook, [](QWidget *parent) { return moduleWindow("AddrBookFrm", parent); });
+    QVERIFY(!page().contains(missing("btnAddrBook")));
+    QVERIFY(main.OpenForm(TMainForm::Module::Task));
+    QVERIFY(page().isEmpty());
+    main.mdiArea()->closeAllSubWindows();
+    QTRY_VERIFY(!page().isEmpty());
+}
+
+void TestShellWindows::firstStartSaysAUserIsBeingCreated()
+{
+    ShellFixture f;
+    bool said = false;
+    const ModalDriver driver([&said](QWidget *window) {
+        auto *label = window->findChild<QLabel *>(QStringLiteral("lblFirstUser"));
+        said = label && label->isVisible()
+            && label->text() == Language::text(u"NewUserFrm", u"lblFirstUser.C")
+            && window->findChild<QLabel *>(QStringLiteral("lblDataPathInfo"))->isVisible();
+        window->close();
+    });
+    QVERIFY(!Startup::loginAtStart(*f.data));
+    QVERIFY(said);
+    TNewUserFrm later(*f.data);
+    QVERIFY(later.findChild<QLabel *>(QStringLiteral("lblFirstUser"))->isHidden());
+}
+
+void TestShellWindows::looksAndFeedbackOfTheShell()
+{
+    ShellFixture f(QStringLiteral("中文(中国)"));
+    const QString longName = u"张三secret1secre"_qs;
+    createUser(*f.data, longName, QString());
+    TMainForm main(*f.data);
+    main.resize(1280, 800);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(!QApplication::windowIcon().isNull()); // every window, the reminder window too
+    auto *user = main.findChild<QLabel *>(QStringLiteral("outPanel4"));
+    QCOMPARE(user->text(), longName);
+    QVERIFY(user->width() >= user->fontMetrics().horizontalAdvance(longName));
+
+    QString title;
+    bool closable = false;
+    const ModalDriver about([&](QWidget *box) {
+        title = box->windowTitle();
+        auto *close = box->findChild<QPushButton *>(QStringLiteral("btnClose"));
+        closable = close && close->isVisible();
+        if (close)
+            QTest::mouseClick(close, Qt::LeftButton);
+        else
+            box->close();
+    });
+    main.findChild<QAction *>(QStringLiteral("mnAbout"))->trigger();
+    QCOMPARE(title, LangStr(u"AboutTitle"));
+    QVERIFY(closable);
+
+    // No mail program here: the command says where to write instead of doing nothing.
+    main.findChild<QAction *>(QStringLiteral("mnSupport"))->trigger();
+    QVERIFY(!f.shown.isEmpty());
+    QVERIFY(f.shown.last().startsWith(LangStr(u"NoMailProgram").section(u'%', 0, 0)));
+
+    TBackDataForm backup(QStringLiteral("x.gdb"), u"/home/someone/Documents/备份/OrlipaneBak/2026"_qs);
+    LocalizeForm(&backup);
+    backup.show();
+    auto *folder = backup.findChild<QComboBox *>(QStringLiteral("DataPath"));
+    QVERIFY(folder->width() >= folder->fontMetrics().horizontalAdvance(folder->currentText()));
 }
 
 void TestShellWindows::lunarPanel_data()

@@ -1,5 +1,3 @@
-#include "shellfixture.h"
-
 #include "shell/changepassword.h"
 #include "shell/login.h"
 #include "shell/mailmigration.h"
@@ -7,6 +5,8 @@
 #include "shell/passwordhash.h"
 #include "shell/trayattention.h"
 #include "shell/users.h"
+#include "shellfixture.h"
+#include "storage/ziparchive.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -39,6 +39,7 @@ private slots:
     void missingArchiveIsReported();
     void singleUserWithoutPasswordNeedsNoWindow();
     void archiveKeyFollowsTheName();
+    void archiveUnderACutNameIsRepaired();
     void changePassword();
     void loginClosesThePreviousUsersTables();
     void oldMailListIsMovedOnce();
@@ -75,6 +76,10 @@ void TestUsers::newUserValidation_data()
     QTest::newRow("missing folder") << "li" << "pw" << "/no/such/folder" << int(NewUserController::Outcome::FolderMissing);
     QTest::newRow("other case is another name") << "ZHANG" << "pw" << "" << int(NewUserController::Outcome::Created);
     QTest::newRow("chinese name") << u"张三"_qs << "pw" << "" << int(NewUserController::Outcome::Created);
+    QTest::newRow("name that just fits the list") << u"张三secret1secre"_qs << "pw"
+                                                  << "" << int(NewUserController::Outcome::Created);
+    QTest::newRow("name longer than the list keeps") << u"张三secret1secret2"_qs << "pw"
+                                                     << "" << int(NewUserController::Outcome::NameTooLong);
 }
 
 void TestUsers::newUserValidation()
@@ -182,6 +187,42 @@ void TestUsers::archiveKeyFollowsTheName()
     QCOMPARE(key.size(), 9 + 3);
     QVERIFY(key.endsWith(QStringLiteral("ZSa")));
     QCOMPARE(Users::archiveKey(AppDir(), u"张三"_qs), Users::archiveKey(AppDir(), u"张三"_qs));
+}
+
+void TestUsers::archiveUnderACutNameIsRepaired()
+{
+    // As an earlier version left it: the list keeps the cut name, the archive has
+    // the whole name and the whole name's key.
+    ShellFixture f;
+    const QString stored = u"张三secret1secre"_qs;
+    const QString whole = u"张三secret1secret2"_qs;
+    createUser(*f.data, stored, QStringLiteral("pw"));
+    f.data->User->Close();
+    const QString storedArchive = f.path(QStringLiteral("dat/") + stored + QStringLiteral(".gdb"));
+    QStringList entries;
+    QVERIFY(ZipArchive::entryNames(storedArchive, &entries).ok());
+    ZipArchive::Entries copied;
+    for (const QString &entry : std::as_const(entries)) {
+        QByteArray bytes;
+        QVERIFY(
+            ZipArchive::readEntry(storedArchive, entry, Users::archiveKey(AppDir(), stored), &bytes).ok());
+        copied.append({ entry, bytes });
+    }
+    QVERIFY(ZipArchive::writeEntries(f.path(QStringLiteral("dat/") + whole + QStringLiteral(".gdb")), copied,
+        Users::archiveKey(AppDir(), whole))
+                .ok());
+    QVERIFY(QFile::remove(storedArchive));
+    QCOMPARE(
+        LoginController(*f.data).login(stored, {}, QStringLiteral("pw")).outcome, Outcome::ArchiveMissing);
+
+    QCOMPARE(Users::repairCutNames(*f.data), QStringList { stored });
+    QVERIFY(QFile::exists(storedArchive));
+    QVERIFY(QFile::exists(
+        f.path(QStringLiteral("dat/") + whole + QStringLiteral(".gdb.old")))); // set aside, not lost
+    LoginController login(*f.data);
+    QCOMPARE(login.login(stored, {}, QStringLiteral("wrong")).outcome, Outcome::WrongPassword);
+    QCOMPARE(login.login(stored, {}, QStringLiteral("pw")).outcome, Outcome::LoggedIn);
+    QVERIFY(Users::repairCutNames(*f.data).isEmpty()); // nothing left to repair
 }
 
 void TestUsers::changePassword()

@@ -78,10 +78,7 @@ private slots:
                 promptOpen = true;
                 ++promptsShown;
             },
-            [this] {
-                promptOpen = false;
-                trayOn = false;
-            },
+            [this] { promptOpen = false; },
         };
         engine = std::make_unique<ReminderEngine>(*fixture->data, *timer, tones, host);
     }
@@ -108,7 +105,7 @@ private slots:
         QVERIFY(hint.startsWith(LangStr(u"TodayHave") + QStringLiteral(" 2 ") + LangStr(u"piece Calendar")));
         QVERIFY(hint.contains(QStringLiteral("09:00 部门例会")));
         QVERIFY(hint.contains(QStringLiteral("写报告")));
-        QVERIFY(trayOn);
+        QVERIFY(!trayOn); // nothing is due at midnight
         QCOMPARE(promptsShown, 0);
         QCOMPARE(fixture->data->Task->text(u"NextRmdTime"), Dates::toText(now.addSecs(30)));
 
@@ -126,8 +123,8 @@ private slots:
             if (due) {
                 lastListed = now;
                 QVERIFY(hint.startsWith(LangStr(u"CurrentHave") + QStringLiteral(" 1 ")));
-                QVERIFY(trayOn);
             }
+            QCOMPARE(trayOn, due);
         }
         QVERIFY(firstListed < from.addSecs(30));
         QVERIFY(lastListed > until.addSecs(-30));
@@ -196,6 +193,35 @@ private slots:
         nextPass();
         QVERIFY(hint.startsWith(LangStr(u"TodayHave")));
         user = QStringLiteral("ann");
+    }
+
+    void entryNotDueRaisesNoCall()
+    {
+        // The only entry is this evening's: the tray must not call, and whenever it
+        // does the reminder window it opens lists the entry.
+        const qint64 evening = fixture->addAppointment(
+            day, QStringLiteral("18:00"), QStringLiteral("19:00"), 15, QStringLiteral("晚饭"));
+        now = QDateTime(day, QTime(9, 0));
+        nextPass();
+        QVERIFY(hint.startsWith(LangStr(u"TodayHave") + QStringLiteral(" 1 ")));
+        QVERIFY(!trayOn);
+        // The start page tells of it, and of when it will be reminded.
+        const QList<AgendaEntry> today = engine->todayEntries(now);
+        QCOMPARE(today.size(), 1);
+        QCOMPARE(today[0].begTime, QStringLiteral("18:00"));
+        QCOMPARE(today[0].desc, QStringLiteral("晚饭"));
+        QCOMPARE(today[0].remindAt, QTime(17, 45));
+        while (now.addMSecs(timer->interval()) < QDateTime(day, QTime(17, 45))) {
+            nextPass();
+            QVERIFY(!trayOn);
+            QVERIFY(engine->listedIds().isEmpty());
+        }
+        nextPass();
+        QVERIFY(trayOn);
+        QCOMPARE(engine->listedIds(), QList<qint64> { evening });
+        now = QDateTime(day, QTime(19, 1));
+        nextPass();
+        QVERIFY(!trayOn);
     }
 
     void noDueRowsCloseTheWindow()

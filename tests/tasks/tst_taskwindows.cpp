@@ -2,6 +2,8 @@
 #include "calendar/reminderschedule.h"
 #include "calendar/taskedit.h"
 #include "calendar/taskundo.h"
+#include "language/languagefile.h"
+#include "language/localize.h"
 #include "shell/toneplayer.h"
 #include "storage/dates.h"
 #include "taskfixture.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -23,7 +26,6 @@
 #include <QSpinBox>
 #include <QTimeEdit>
 #include <QTimer>
-
 #include <functional>
 
 namespace {
@@ -141,6 +143,43 @@ private slots:
         QVERIFY(!TTaskItemFrm::isOpen());
     }
 
+    void endBeforeStartIsRefused_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("appointment ending before it starts") << 0 << QStringLiteral("EndTimeBeforeStart");
+        QTest::newRow("plan ending before it starts") << 1 << QStringLiteral("EndDateBeforeStart");
+    }
+
+    void endBeforeStartIsRefused()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, key);
+        int shownPriority = 0;
+        bool stayedOpen = false;
+        onModal([&](QWidget *editor) {
+            shownPriority = child<QSpinBox>(editor, "sePriority")->value();
+            child<QComboBox>(editor, "cbTaskType")->setCurrentIndex(type);
+            QTest::keyClicks(child<QPlainTextEdit>(editor, "edTaskDesc"), QStringLiteral("review"));
+            child<QTimeEdit>(editor, "tmBegTime")->setTime(QTime(10, 0));
+            child<QTimeEdit>(editor, "tmEndTime")->setTime(type == 0 ? QTime(9, 0) : QTime(11, 0));
+            child<QDateEdit>(editor, "dtRngEndDate")->setDate(type == 0 ? day : day.addDays(-1));
+            click(editor, "btnOk");
+            stayedOpen = editor->isVisible();
+            child<QTimeEdit>(editor, "tmEndTime")->setTime(QTime(11, 0));
+            child<QDateEdit>(editor, "dtRngEndDate")->setDate(day.addDays(1));
+            click(editor, "btnOk");
+        });
+        const qint64 id = TTaskItemFrm::addTask(data(), day, nullptr);
+        QCOMPARE(shownPriority, 1); // what a new entry is saved with
+        QVERIFY(stayedOpen);
+        QCOMPARE(fixture->shown, QStringList { LangStr(key) });
+        QVERIFY(id > 0);
+        QVERIFY(task().locate(QStringLiteral("TaskID"), id));
+        QCOMPARE(task().value(u"priority").toInt(), 1);
+        QCOMPARE(task().value(u"RngEndDate").toDate(), day.addDays(1));
+    }
+
     void cancelRemovesANewRow()
     {
         savedTask();
@@ -236,7 +275,10 @@ private slots:
         QTest::newRow("2nd Tuesday every 3 months")
             << 3 << false << 3 << QString() << 1 << QStringLiteral("每3月(月第 2 周 星期二)");
         QTest::newRow("monthly lunar") << 3 << false << 1 << QString() << 2 << QString();
-        QTest::newRow("monthly without day") << 3 << false << 1 << QString() << -1 << QStringLiteral("每1月");
+        QTest::newRow("monthly preselects the start's day")
+            << 3 << false << 1 << QString() << -1 << QStringLiteral("每1月(当月第 10 日)");
+        QTest::newRow("weekly preselects the start's weekday")
+            << 2 << false << 1 << QString() << -1 << QStringLiteral("每1周(二;)");
         QTest::newRow("2 months after") << 3 << true << 2 << QString() << -1 << QStringLiteral("完成后2月重新开始");
         QTest::newRow("yearly date") << 4 << false << 1 << QString() << 0 << QStringLiteral("每1年(3 月 10 日)");
         QTest::newRow("yearly weekday") << 4 << false << 2 << QString() << 1
@@ -259,6 +301,8 @@ private slots:
             radios(&dialog, "cycUnit").at(unit - 1)->click();
             child<QRadioButton>(&dialog, restart ? "outAfterTaskEnd" : "outEvery")->click();
             child<QSpinBox>(&dialog, restart ? "seAfter" : "seEvery")->setValue(interval);
+            if (!weekdays.isEmpty())
+                click(&dialog, "btnNoDays");
             for (int day = 0; day < weekdays.size(); ++day) {
                 if (weekdays.at(day) == u'1')
                     child<QCheckBox>(&dialog, QStringLiteral("chkWeek%1").arg(day + 1).toLatin1().constData())->click();
@@ -286,6 +330,133 @@ private slots:
             QVERIFY(read.weekdays == written.weekdays);
         QCOMPARE(read.dayOption, written.dayOption);
         QCOMPARE(task().text(u"CycNums"), stored);
+    }
+
+    void ruleNeedsItsWeekday()
+    {
+        QVERIFY(task().locate(QStringLiteral("TaskID"), savedTask()));
+        TTaskCycFrm dialog(data());
+        dialog.show();
+        radios(&dialog, "cycUnit").at(1)->click();
+        QVERIFY(child<QCheckBox>(&dialog, "chkWeek2")->isChecked()); // the start is a Tuesday
+        click(&dialog, "btnNoDays");
+        click(&dialog, "btnOk");
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(fixture->shown, QStringList { LangStr(u"RuleNeedsWeekday") });
+        radios(&dialog, "cycUnit").at(3)->click();
+        QVERIFY(child<QRadioButton>(&dialog, "YearDay1")->isChecked());
+        click(&dialog, "btnOk");
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(task().text(u"CycNums"), QStringLiteral("每1年(3 月 10 日)"));
+    }
+
+    void editorTellsTheRule()
+    {
+        const qint64 id = savedTask();
+        QVERIFY(task().locate(QStringLiteral("TaskID"), id));
+        task().setValue(u"CycUnit", QStringLiteral("2"));
+        task().setValue(u"CycNums", QStringLiteral("每1周(一;三;)"));
+        QVERIFY(task().post());
+        QString told;
+        onModal([&told](QWidget *editor) {
+            told = child<QLabel>(editor, "outRuleText")->text();
+            click(editor, "btnCancel");
+        });
+        TTaskItemFrm::editTask(data(), id, nullptr);
+        QCOMPARE(told, QStringLiteral("每周一、三"));
+    }
+
+    void ruleWrittenInOneLanguageReadsBackInTheOther_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("tick");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("weekly Mon and Wed") << QStringLiteral("2") << QStringLiteral("每1周(一;三;)")
+                                            << QString() << QStringLiteral("Each1week(Mo;We;)");
+        QTest::newRow("yearly lunar")
+            << QStringLiteral("4") << QString() << QStringLiteral("YearDay3") << QString();
+        QTest::newRow("monthly second Tuesday")
+            << QStringLiteral("3") << QStringLiteral("每1月(月第 2 周 星期二)") << QStringLiteral("MonDay2")
+            << QStringLiteral("Each1month(month, the 2 week Tuesday)");
+    }
+
+    void ruleWrittenInOneLanguageReadsBackInTheOther()
+    {
+        QFETCH(QString, unit);
+        QFETCH(QString, written);
+        QFETCH(QString, tick);
+        QFETCH(QString, english);
+        if (written.isEmpty())
+            written = QStringLiteral("每1年(")
+                + CycDayCaption(CycDayOption::YearDay3, day, TaskWords::current()) + u')';
+        QVERIFY(task().locate(QStringLiteral("TaskID"), savedTask()));
+        task().setValue(u"CycUnit", unit);
+        task().setValue(u"CycNums", written);
+        QVERIFY(task().post());
+
+        setCurLanguage(QStringLiteral("English"));
+        Language::load(CurLanguage());
+        TTaskCycFrm dialog(data());
+        LocalizeForm(&dialog);
+        if (unit == u"2") {
+            for (int box = 1; box <= 7; ++box) {
+                const QByteArray name = QStringLiteral("chkWeek%1").arg(box).toLatin1();
+                QCOMPARE(child<QCheckBox>(&dialog, name.constData())->isChecked(), box == 1 || box == 3);
+            }
+        } else {
+            auto *option = child<QRadioButton>(&dialog, tick.toLatin1().constData());
+            QVERIFY(option->isChecked());
+            QVERIFY(!option->isHidden());
+        }
+        click(&dialog, "btnOk");
+        // Kept in the language it is now shown in, with the same meaning.
+        const QString stored = task().text(u"CycNums");
+        if (!english.isEmpty())
+            QCOMPARE(stored, english);
+        QVERIFY(stored.startsWith(QStringLiteral("Each1")));
+        QCOMPARE(stored.contains(u"农历"), tick == u"YearDay3");
+    }
+
+    void entryMadeInChineseShowsNoChineseInEnglish()
+    {
+        const qint64 id = savedTask();
+        QVERIFY(task().locate(QStringLiteral("TaskID"), id));
+        task().setValue(u"RmdUnit", QStringLiteral("分钟"));
+        task().setValue(u"CycUnit", QStringLiteral("2"));
+        task().setValue(u"CycNums", QStringLiteral("每1周(一;三;)"));
+        QVERIFY(task().post());
+        {
+            // The rule dialog's Chinese labels carry no English plural.
+            TTaskCycFrm rule(data());
+            LocalizeForm(&rule);
+            for (QLabel *label : rule.findChildren<QLabel *>())
+                QVERIFY2(!label->text().contains(u"(s)"), qPrintable(label->text()));
+        }
+        setCurLanguage(QStringLiteral("English"));
+        Language::load(CurLanguage());
+        LanguageFile english;
+        QVERIFY(english.load(QStringLiteral(ORLIPANE_SOURCE_DIR "/data/language/English.ini")));
+        QStringList wrong;
+        QString unit;
+        QString told;
+        onModal([&](QWidget *editor) {
+            wrong << wrongScriptTexts(editor, english);
+            unit = child<QComboBox>(editor, "cbRmdUnit")->currentText();
+            told = child<QLabel>(editor, "outRuleText")->text();
+            onModal([&](QWidget *rule) {
+                wrong << wrongScriptTexts(rule, english);
+                click(rule, "btnCancel");
+            });
+            click(editor, "btnCyc");
+            click(editor, "btnOk");
+        });
+        QVERIFY(TTaskItemFrm::editTask(data(), id, nullptr));
+        QCOMPARE(wrong, QStringList());
+        QCOMPARE(unit, QStringLiteral("minutes"));
+        QCOMPARE(told, QStringLiteral("Every Monday and Wednesday"));
+        QVERIFY(task().locate(QStringLiteral("TaskID"), id));
+        QCOMPARE(task().text(u"RmdUnit"), QStringLiteral("minutes"));
     }
 
     void ruleCancelPutsTheRuleBack()

@@ -1,6 +1,7 @@
 #include "storage/gbtext.h"
 #include "taskfixture.h"
 #include "storage/tablecsv.h"
+#include "taskwindow/taskcsv.h"
 
 #include <QFile>
 
@@ -13,6 +14,14 @@ private:
     std::unique_ptr<TaskFixture> fixture;
 
     QString path(const QString &name) const { return fixture->dir.filePath(name); }
+
+    // Imports the file, keeping rows already in the table; the number added or -1.
+    int importAll(const QString &name, QString *error) const
+    {
+        const auto imported = TaskCsv::importFile(
+            *fixture->data->Task, path(name), [](int, int) { return false; }, error);
+        return imported ? imported->added : -1;
+    }
 
     void writeFile(const QString &name, const QByteArray &bytes) const
     {
@@ -40,7 +49,7 @@ private slots:
         QString error;
         QVERIFY2(TableCsv::exportFile(task, path(QStringLiteral("tasks.csv")), &error), qPrintable(error));
 
-        QCOMPARE(TableCsv::importFile(task, path(QStringLiteral("tasks.csv")), &error), 2);
+        QCOMPARE(importAll(QStringLiteral("tasks.csv"), &error), 2);
         QCOMPARE(task.recordCount(), 4);
         // The copies got new numbers and every other field back.
         QVERIFY(task.setRecNo(0));
@@ -56,6 +65,43 @@ private slots:
         QCOMPARE(task.storedAt(2, task.fieldIndex(u"TaskDesc")).toString(), tricky);
     }
 
+    void entriesAlreadyThereCanBeLeftOut()
+    {
+        TGnTbl &task = *fixture->data->Task;
+        fixture->add({ .type = 1,
+            .date = QDate(2003, 3, 5),
+            .desc = QStringLiteral("Team standup"),
+            .begTime = QStringLiteral("09:00"),
+            .cycUnit = QStringLiteral("2"),
+            .cycNums = QStringLiteral("每1周(一;)") });
+        fixture->add({ .type = 3, .date = QDate(2003, 3, 6), .desc = QStringLiteral("plain") });
+        QString error;
+        QVERIFY(TableCsv::exportFile(task, path(QStringLiteral("own.csv")), &error));
+        // One entry of the file differs from the calendar's in its rule only.
+        fixture->add({ .type = 1, .date = QDate(2003, 3, 7), .desc = QStringLiteral("later") });
+        QVERIFY(task.setRecNo(0));
+        task.setValue(u"CycNums", QStringLiteral("每2周(一;)"));
+        QVERIFY(task.post());
+
+        QList<std::pair<int, int>> offered;
+        const auto skip = [&offered](int same, int all) {
+            offered.append({ same, all });
+            return true;
+        };
+        const auto imported = TaskCsv::importFile(task, path(QStringLiteral("own.csv")), skip, &error);
+        QVERIFY2(imported, qPrintable(error));
+        QCOMPARE(offered, (QList<std::pair<int, int>> { { 1, 2 } }));
+        QCOMPARE(imported->added, 1);
+        QCOMPARE(imported->skipped, 1);
+        QCOMPARE(task.recordCount(), 4);
+
+        // Nothing asked when nothing is there yet; everything when all is declined.
+        const auto again = TaskCsv::importFile(
+            task, path(QStringLiteral("own.csv")), [](int, int) { return false; }, &error);
+        QCOMPARE(again->added, 2);
+        QCOMPARE(again->skipped, 0);
+    }
+
     void carriageReturnIsWrittenAsBr()
     {
         fixture->add({ .type = 3, .date = QDate(2003, 3, 6), .desc = QStringLiteral("a\rb") });
@@ -69,7 +115,7 @@ private slots:
         writeFile(
             QStringLiteral("gb.csv"), GbText::encode(QStringLiteral("7,3,,,,2003.03.05,,,,,国庆<br>放假,")));
         QString error;
-        QCOMPARE(TableCsv::importFile(task, path(QStringLiteral("gb.csv")), &error), 1);
+        QCOMPARE(importAll(QStringLiteral("gb.csv"), &error), 1);
         QVERIFY(task.first());
         QCOMPARE(task.text(u"TaskDesc"), QStringLiteral("国庆\r放假"));
         QCOMPARE(task.value(u"TaskDate").toDate(), QDate(2003, 3, 5));
@@ -94,7 +140,7 @@ private slots:
         fixture->add({ .type = 3, .date = QDate(2003, 3, 6), .desc = QStringLiteral("kept") });
         writeFile(QStringLiteral("bad.csv"), bytes);
         QString error;
-        QCOMPARE(TableCsv::importFile(*fixture->data->Task, path(QStringLiteral("bad.csv")), &error), -1);
+        QCOMPARE(importAll(QStringLiteral("bad.csv"), &error), -1);
         QVERIFY2(error.contains(reason), qPrintable(error));
         QCOMPARE(fixture->data->Task->recordCount(), 1);
     }
@@ -102,7 +148,7 @@ private slots:
     void missingFileIsAnError()
     {
         QString error;
-        QCOMPARE(TableCsv::importFile(*fixture->data->Task, path(QStringLiteral("none.csv")), &error), -1);
+        QCOMPARE(importAll(QStringLiteral("none.csv"), &error), -1);
         QVERIFY(!error.isEmpty());
     }
 };

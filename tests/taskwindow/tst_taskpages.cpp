@@ -108,9 +108,12 @@ private slots:
         QCOMPARE(slot.entries().size(), 6); // 5 whole entries and a cut one
     }
 
-    void compactTextDropsBreaksAndSpaces()
+    void compactTextKeepsWordsApart()
     {
-        QCOMPARE(compactText(QStringLiteral("a b\r\nc　d"), 80), QStringLiteral("abcd"));
+        QCOMPARE(compactText(QStringLiteral(" Team  standup\r\nat 9　now "), 80),
+            QStringLiteral("Team standup at 9 now"));
+        QCOMPARE(
+            compactText(QStringLiteral("每天 晨练\r\n跑步 5 km"), 80), QStringLiteral("每天晨练跑步 5 km"));
         QCOMPARE(compactText(QStringLiteral("日程安排"), 5), QStringLiteral("日程"));
     }
 
@@ -132,8 +135,7 @@ private slots:
         fixture->add({ .type = 4, .date = day, .desc = QStringLiteral("节日") });
         const QDateTime now(day, QTime(10, 0));
         const auto entries = [&](DayBox box) {
-            return todayEntries(
-                run(TaskQueries::dayBox(box, day)), box, day, now, TaskFixture::words(), finished);
+            return todayEntries(run(TaskQueries::dayBox(box, day)), box, day, now, TaskFixture::words());
         };
 
         const QList<TodayEntry> appointments = entries(DayBox::Appointments);

@@ -1,7 +1,9 @@
 #include "calendar/tcncalendar.h"
 #include "language/languagefile.h"
+#include "language/languagemenu.h"
 #include "language/localize.h"
 #include "language/messages.h"
+#include "storage/dates.h"
 #include "storage/tgnquery.h"
 #include "taskfixture.h"
 #include "taskwindow/listpage.h"
@@ -13,7 +15,9 @@
 #include "taskwindow/weekpage.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -22,6 +26,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 
 // The calendar window driven as a person would, with a stand-in for the task editor.
@@ -148,13 +153,13 @@ private slots:
         fixture->add({ .type = 4, .date = today, .desc = QStringLiteral("Holiday") });
         openWindow();
         TTodayPage *page = window->todayPage();
-        QCOMPARE(page->shownEntries(DayBox::Plans), QStringList { QStringLiteral("Movehouse") });
-        QCOMPARE(page->shownEntries(DayBox::ToDos), QStringList { QStringLiteral("Buypaint") });
+        QCOMPARE(page->shownEntries(DayBox::Plans), QStringList { QStringLiteral("Move house") });
+        QCOMPARE(page->shownEntries(DayBox::ToDos), QStringList { QStringLiteral("Buy paint") });
         QCOMPARE(page->shownEntries(DayBox::Holidays), QStringList { QStringLiteral("Holiday") });
         QWidget *box = page->findChild<QWidget *>(QStringLiteral("gbPlan"));
         const QList<QLabel *> labels = box->findChildren<QLabel *>();
         QLabel *entry = *std::find_if(
-            labels.begin(), labels.end(), [](QLabel *l) { return l->text() == u"Movehouse"; });
+            labels.begin(), labels.end(), [](QLabel *l) { return l->text() == u"Move house"; });
         QTest::mouseClick(entry, Qt::LeftButton);
         QTRY_COMPARE(edited, QList<qint64> { plan });
 
@@ -199,6 +204,39 @@ private slots:
         QCOMPARE(listedDescs(),
             (QStringList { QStringLiteral("b and a"), QStringLiteral("a only"), QStringLiteral("b only") }));
         QVERIFY(!window->findChild<QPushButton *>(QStringLiteral("btnListPrev"))->isEnabled());
+
+        // The page says what it shows, and leads back to the period.
+        auto *rangeText = window->findChild<QLabel *>(QStringLiteral("outListRange"));
+        auto *back = window->findChild<QPushButton *>(QStringLiteral("btnBackToPeriod"));
+        QCOMPARE(rangeText->text(), LangStr(u"ListShowsSearch"));
+        QVERIFY(back->isVisible());
+        QCOMPARE(back->text(), Language::text(u"TaskFrm", u"btnBackToPeriod.C"));
+        QTest::mouseClick(back, Qt::LeftButton);
+        QVERIFY(!back->isVisible());
+        QVERIFY(rangeText->text().contains(Dates::toText(window->listPage()->range().first)));
+        QVERIFY(!listedDescs().contains(QStringLiteral("a only"))); // an appointment of 2003, not this week
+        QVERIFY(window->findChild<QPushButton *>(QStringLiteral("btnListPrev"))->isEnabled());
+    }
+
+    void rightClickChoosesTheRow()
+    {
+        fixture->add({ .type = 3, .date = QDate::currentDate(), .desc = QStringLiteral("first") });
+        fixture->add({ .type = 3, .date = QDate::currentDate(), .desc = QStringLiteral("second") });
+        openWindow();
+        clickTab(window->listPage());
+        QVERIFY(!action("btnModItem")->isEnabled());
+        QTableView *grid = window->listPage()->grid();
+        const QModelIndex second = grid->model()->index(1, fixture->data->TaskQry->fieldIndex(u"TaskDesc"));
+        const QPoint at = grid->visualRect(second).center();
+        QTimer::singleShot(0, qApp, [] {
+            if (QWidget *menu = QApplication::activePopupWidget())
+                menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid->viewport(), &event);
+        QVERIFY(action("btnModItem")->isEnabled());
+        QVERIFY(action("btnDel")->isEnabled());
+        QCOMPARE(window->listPage()->currentDesc(), QStringLiteral("second"));
     }
 
     void deleteAsksFirst()
@@ -240,11 +278,21 @@ private slots:
         openWindow();
         const QString path = fixture->dir.filePath(QStringLiteral("mytask.csv"));
         QVERIFY(window->exportTo(path));
+        // Its own export: offered to leave out what is there, and told what was done.
+        answer = true;
+        QVERIFY(window->importFrom(path));
+        QCOMPARE(fixture->data->Task->recordCount(), 1);
+        QCOMPARE(asked.size(), 2);
+        QVERIFY(asked[0].contains(LangStr(u"TaskImportSame").arg(1).arg(1).arg(0)));
+        QCOMPARE(asked[1], LangStr(u"TaskImported").arg(0).arg(1));
+        asked.clear();
+        answer = false;
         QVERIFY(window->importFrom(path));
         QCOMPARE(fixture->data->Task->recordCount(), 2);
         QVERIFY(fixture->data->Task->setRecNo(1));
         QCOMPARE(fixture->data->Task->text(u"TaskDesc"), desc);
-        QVERIFY(asked.isEmpty());
+        QCOMPARE(asked.last(), LangStr(u"TaskImported").arg(1).arg(0));
+        asked.clear();
 
         QFile broken(fixture->dir.filePath(QStringLiteral("broken.csv")));
         QVERIFY(broken.open(QIODevice::WriteOnly));
@@ -275,6 +323,35 @@ private slots:
         const int desc = fixture->data->TaskQry->fieldIndex(u"TaskDesc");
         QCOMPARE(window->listPage()->grid()->model()->headerData(desc, Qt::Horizontal).toString(),
             language.value(u"TaskFrm", u"TaskDesc.c"));
+    }
+
+    void switchingToEnglishLeavesNoChinese()
+    {
+        const QDate today = QDate::currentDate();
+        fixture->add({ .type = 1,
+            .date = today,
+            .desc = QStringLiteral("Team standup"),
+            .begTime = QStringLiteral("09:00") });
+        openWindow();
+        clickTab(window->monthPage());
+        selectLanguage(*fixture->data, QStringLiteral("English"));
+        LanguageFile english;
+        QVERIFY(english.load(QStringLiteral(ORLIPANE_SOURCE_DIR "/data/language/English.ini")));
+        const QStringList wrong = wrongScriptTexts(window.get(), english);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u" | ")));
+        auto *month = window->findChild<TCnCalendar *>(QStringLiteral("MonCalc"));
+        auto *small = window->findChild<TCnCalendar *>(QStringLiteral("TodayCalc"));
+        for (TCnCalendar *calendar : { month, small }) {
+            for (int column = 0; column < 7; ++column)
+                QVERIFY2(!calendar->headerText(column).contains(u"星期"),
+                    qPrintable(calendar->headerText(column)));
+        }
+        QVERIFY(!month->showCnDate()); // the month page was drawn again, without lunar dates
+        // Blanks stay between the words of an entry.
+        const QString entry = QStringLiteral("09:00 Team standup");
+        QVERIFY(window->monthPage()->daySlots().at(today.day() - 1).entries().contains(entry));
+        clickTab(window->weekPage());
+        QVERIFY(window->weekPage()->grid()->daySlots().at(today.dayOfWeek() - 1).entries().contains(entry));
     }
 
     void toolBarLivesInTheHost()
