@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/listreport.h"
+#include "report/listreport.h"
 
 // The printed address book: relation, name, sex, home telephone, mobile,
 // e-mail and office telephone of every listed contact, in the layout of a language.
@@ -8,6 +8,6 @@ namespace ContactReport {
 
 enum class Language { Chinese, English };
 
-[[nodiscard]] ListReport::Layout layout(Language language);
+[[nodiscard]] ListReport::Spec layout(Language language);
 
 } // namespace ContactReport

@@ -20,8 +20,9 @@
 #include "storage/datasetmodel.h"
 #include "storage/fieldbinder.h"
 #include "storage/gridlink.h"
-#include "storage/listreport.h"
-#include "taskwindow/reportprint.h"
+#include "report/listreport.h"
+#include "report/reportpdf.h"
+#include "report/reportprint.h"
 #include "storage/tdm.h"
 
 #include <QAction>
@@ -76,7 +77,7 @@ void refill(QComboBox *box, int presets, const QStringList &values)
 
 constexpr int RelationPresets = 7;
 
-ListReport::Layout reportLayout()
+ListReport::Spec reportLayout()
 {
     return ContactReport::layout(
         Language::isChinese() ? ContactReport::Language::Chinese : ContactReport::Language::English);
@@ -689,7 +690,10 @@ void TAddrBookFrm::exportPdf()
 
 bool TAddrBookFrm::exportPdfTo(const QString &path)
 {
-    return written([this, &path](QString *error) { return ListReport::writePdf(*m_data.AddrBook, reportLayout(), path, error); });
+    const ListReport::Spec spec = reportLayout();
+    return written([this, &spec, &path](QString *error) {
+        return ReportPdf::write(*ListReport::build(*m_data.AddrBook, spec), spec.title, path, error);
+    });
 }
 
 void TAddrBookFrm::importFile()

@@ -1,5 +1,6 @@
 #include "modules.h"
 
+#include "accountbook/accountbookinstall.h"
 #include "addressbook/addressbookinstall.h"
 #include "mailfetch/mailfetchinstall.h"
 #include "mailwindow/mailwindowinstall.h"
@@ -17,6 +18,7 @@ void installModules(TMainForm &main, Tdm &data)
     installOptions(main, data);
     installReminders(main, data);
     installTaskWindow(main, data);
+    installAccountBook(main, data);
     installNotebook(main, data);
     installAddressBook(main, data);
     installMailWindow(main, data);

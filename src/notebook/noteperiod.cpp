@@ -9,21 +9,4 @@ std::optional<ListRange> span(ListUnit unit, QDate day)
     return ListRanges::around(unit, day);
 }
 
-QDate moved(ListUnit unit, QDate day, int step)
-{
-    switch (unit) {
-    case ListUnit::Day:
-        return day.addDays(step);
-    case ListUnit::Week:
-        return day.addDays(7 * step);
-    case ListUnit::Month:
-        return day.addMonths(step);
-    case ListUnit::Year:
-        return day.addYears(step);
-    case ListUnit::All:
-        break;
-    }
-    return day;
-}
-
 } // namespace NotePeriod

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "taskwindow/listrange.h"
+#include "calendar/listrange.h"
 
 #include <optional>
 
@@ -10,7 +10,5 @@ namespace NotePeriod {
 // The day, its week (Monday to Sunday), month or year; none for "all", which
 // lists every note whatever its date.
 [[nodiscard]] std::optional<ListRange> span(ListUnit unit, QDate day);
-// The calendar's day one unit before (`step` -1) or after (+1); "all" stays.
-[[nodiscard]] QDate moved(ListUnit unit, QDate day, int step);
 
 } // namespace NotePeriod

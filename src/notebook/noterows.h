@@ -1,7 +1,7 @@
 #pragma once
 
 #include "notebook/notearchives.h"
-#include "taskwindow/listrange.h"
+#include "calendar/listrange.h"
 
 #include <QDate>
 #include <QHash>

@@ -14,8 +14,8 @@
 #include "notebook/tnoteseekfrm.h"
 #include "notebook/trichtextbar.h"
 #include "storage/tdm.h"
-#include "storage/reportpdf.h"
-#include "taskwindow/reportprint.h"
+#include "report/reportpdf.h"
+#include "report/reportprint.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 
 #include "notebook/notegroups.h"
 #include "notebook/noterows.h"
-#include "taskwindow/moduletoolbar.h"
+#include "language/moduletoolbar.h"
 
 #include <QPointer>
 #include <QWidget>

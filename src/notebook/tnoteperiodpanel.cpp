@@ -89,7 +89,7 @@ std::optional<ListRange> TNotePeriodPanel::span() const
 
 void TNotePeriodPanel::move(int step)
 {
-    m_calendar->setDate(NotePeriod::moved(unit(), day(), step));
+    m_calendar->setDate(ListRanges::stepped(unit(), day(), step));
 }
 
 void TNotePeriodPanel::markDays(const QList<int> &days)

@@ -63,17 +63,7 @@ QVariant TDataSetModel::data(const QModelIndex &index, int role) const
             return {};
         return stored.toLongLong() != 0 ? Qt::Checked : Qt::Unchecked;
     case Qt::TextAlignmentRole:
-        switch (field.type) {
-        case FieldType::Integer:
-        case FieldType::Word:
-        case FieldType::LargeInt:
-        case FieldType::AutoInc:
-        case FieldType::Float:
-        case FieldType::Currency:
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        default:
-            return int(Qt::AlignLeft | Qt::AlignVCenter);
-        }
+        return int((Fields::isNumeric(field.type) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     default:
         return {};
     }

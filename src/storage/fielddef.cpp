@@ -116,6 +116,21 @@ bool typeFromName(const QString &name, FieldType *type)
     return false;
 }
 
+bool isNumeric(FieldType type)
+{
+    switch (type) {
+    case FieldType::Integer:
+    case FieldType::Word:
+    case FieldType::LargeInt:
+    case FieldType::AutoInc:
+    case FieldType::Float:
+    case FieldType::Currency:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString sqlType(FieldType type)
 {
     return QString::fromUtf16(info(type).sql);

@@ -59,6 +59,8 @@ inline FieldDef memo(const QString &name) { return {name, FieldType::Memo, 0}; }
 // The stable name of a type in serialised tables ("string", "integer", ...).
 [[nodiscard]] QString typeName(FieldType type);
 [[nodiscard]] bool typeFromName(const QString &name, FieldType *type);
+// Numbers and amounts, which line up on the right wherever they are shown.
+[[nodiscard]] bool isNumeric(FieldType type);
 // The SQLite column type that gives the stored form its affinity.
 [[nodiscard]] QString sqlType(FieldType type);
 // True for names that may be used as SQL identifiers: [A-Za-z_][A-Za-z0-9_]*.

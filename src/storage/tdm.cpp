@@ -2,6 +2,7 @@
 
 #include "archivelock.h"
 #include "dates.h"
+#include "money.h"
 #include "schema.h"
 #include "secrets.h"
 
@@ -182,9 +183,14 @@ void Tdm::createQueries()
 
 void Tdm::installValidators()
 {
-    const auto number = [](const QString &text) -> std::optional<QVariant> {
+    // Amounts go from the typed text straight to Money: no binary fraction on the way.
+    const auto amount = [](const QString &text) -> std::optional<QVariant> {
+        const std::optional<Money> value = Money::fromString(text);
+        return value ? std::optional<QVariant>(QVariant::fromValue(*value)) : std::nullopt;
+    };
+    const auto count = [](const QString &text) -> std::optional<QVariant> {
         bool ok = false;
-        const double value = text.trimmed().toDouble(&ok);
+        const int value = text.trimmed().toInt(&ok);
         return ok ? std::optional<QVariant>(value) : std::nullopt;
     };
     const auto date = [](const QString &text) -> std::optional<QVariant> {
@@ -193,11 +199,13 @@ void Tdm::installValidators()
     };
     const QString numberKey = QStringLiteral("PleaseInputValidNum");
     for (const char16_t *field : {u"dnum", u"cnum"})
-        Prof->setTextValidator(field, number, numberKey);
-    for (const char16_t *field : {u"fixdays", u"fixrate", u"amount", u"endprofit", u"taxnum", u"endamount"})
-        FixSave->setTextValidator(field, number, numberKey);
-    FixSave->setTextValidator(u"TranDate", date, QStringLiteral("ValidDateFormatIs"),
-                              [] { return Dates::toText(QDate::currentDate()); });
+        Prof->setTextValidator(field, amount, numberKey);
+    FixSave->setTextValidator(u"fixdays", count, numberKey);
+    for (const char16_t *field : {u"fixrate", u"amount", u"endprofit", u"taxnum", u"endamount"})
+        FixSave->setTextValidator(field, amount, numberKey);
+    const auto today = [] { return Dates::toText(QDate::currentDate()); };
+    Prof->setTextValidator(u"profdate", date, QStringLiteral("ValidDateFormatIs"), today);
+    FixSave->setTextValidator(u"TranDate", date, QStringLiteral("ValidDateFormatIs"), today);
 }
 
 TGnTbl *Tdm::table(QStringView name) const

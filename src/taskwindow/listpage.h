@@ -1,6 +1,6 @@
 #pragma once
 
-#include "taskwindow/listrange.h"
+#include "calendar/listrange.h"
 #include "taskwindow/taskqueries.h"
 
 #include <QWidget>

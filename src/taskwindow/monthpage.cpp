@@ -6,7 +6,7 @@
 #include "storage/tdm.h"
 #include "taskwindow/calendartask.h"
 #include "taskwindow/cellpaint.h"
-#include "taskwindow/pagebuttons.h"
+#include "calendar/pagebuttons.h"
 #include "taskwindow/taskqueries.h"
 
 #include <QHBoxLayout>

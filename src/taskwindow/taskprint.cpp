@@ -1,7 +1,7 @@
 #include "taskwindow/taskprint.h"
 
 #include "language/language.h"
-#include "taskwindow/reportprint.h"
+#include "report/reportprint.h"
 #include "taskwindow/taskreport.h"
 
 #include <QTextDocument>

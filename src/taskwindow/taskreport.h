@@ -1,7 +1,5 @@
 #pragma once
 
-#include "storage/listreport.h"
-
 #include <QString>
 #include <memory>
 
@@ -13,8 +11,6 @@ class TDataSet;
 namespace TaskReport {
 
 enum class Layout { Chinese, English };
-
-[[nodiscard]] ListReport::Layout layout(Layout language);
 
 [[nodiscard]] std::unique_ptr<QTextDocument> build(const TDataSet &rows, Layout layout);
 

@@ -1,5 +1,6 @@
 #include "taskwindow/todaypage.h"
 
+#include "calendar/calendarnavigator.h"
 #include "calendar/taskwords.h"
 #include "calendar/tcncalendar.h"
 #include "language/language.h"
@@ -7,26 +8,19 @@
 #include "taskwindow/calendartask.h"
 #include "taskwindow/cellpaint.h"
 #include "taskwindow/dayheaders.h"
-#include "taskwindow/pagebuttons.h"
 #include "taskwindow/tasklabel.h"
 #include "taskwindow/todayentries.h"
 
-#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
 
 constexpr int MaxEntries = 21;
-// The years the lunar calendar knows.
-constexpr int FirstYear = 1901;
-constexpr int LastYear = 2100;
-
 bool hasHeadline(DayBox box)
 {
     return box == DayBox::Appointments || box == DayBox::Plans;
@@ -38,8 +32,6 @@ TTodayPage::TTodayPage(Tdm &data, QWidget *parent)
     : QWidget(parent)
     , m_data(data)
     , m_calendar(new TCnCalendar(this))
-    , m_year(new QComboBox(this))
-    , m_month(new QComboBox(this))
     , m_title(new QLabel(this))
     , m_lunarTitle(new QLabel(this))
 {
@@ -56,7 +48,7 @@ TTodayPage::TTodayPage(Tdm &data, QWidget *parent)
     m_title->setFont(titleFont);
 
     auto *left = new QVBoxLayout;
-    left->addWidget(buildSelectors());
+    left->addWidget(new TCalendarNavigator(m_calendar, this));
     left->addWidget(m_calendar);
     left->addStretch(1);
 
@@ -79,38 +71,7 @@ TTodayPage::TTodayPage(Tdm &data, QWidget *parent)
     layout->addLayout(left);
     layout->addLayout(right, 1);
 
-    connect(m_calendar, &TCalendarGrid::dateChanged, this, [this] {
-        syncSelectors();
-        refresh();
-    });
-    syncSelectors();
-}
-
-QWidget *TTodayPage::buildSelectors()
-{
-    auto *panel = new QWidget(this);
-    auto *row = new QHBoxLayout(panel);
-    row->setContentsMargins(0, 0, 0, 0);
-    m_year->setObjectName(QStringLiteral("cbYear"));
-    m_month->setObjectName(QStringLiteral("cbMonth"));
-    for (int year = FirstYear; year <= LastYear; ++year)
-        m_year->addItem(QString::number(year), year);
-    for (int month = 1; month <= 12; ++month)
-        m_month->addItem(QString::number(month), month);
-    const auto moveTo = [this](int year, int month) {
-        const QDate first(year, month, 1);
-        m_calendar->setDate(QDate(year, month, std::min(day().day(), first.daysInMonth())));
-    };
-    connect(m_year, &QComboBox::activated, this,
-        [this, moveTo] { moveTo(m_year->currentData().toInt(), day().month()); });
-    connect(m_month, &QComboBox::activated, this,
-        [this, moveTo] { moveTo(day().year(), m_month->currentData().toInt()); });
-
-    row->addWidget(m_year);
-    row->addWidget(m_month);
-    addMonthButtons(row, panel, { "btnPrevYear", "btnPrevMonth", "btnToday", "btnNextMonth", "btnNextYear" },
-        [this](int months) { setDay(months == 0 ? QDate::currentDate() : day().addMonths(months)); });
-    return panel;
+    connect(m_calendar, &TCalendarGrid::dateChanged, this, &TTodayPage::refresh);
 }
 
 QDate TTodayPage::day() const
@@ -120,16 +81,8 @@ QDate TTodayPage::day() const
 
 void TTodayPage::setDay(QDate day)
 {
-    if (day.year() >= FirstYear && day.year() <= LastYear)
+    if (TCalendarNavigator::covers(day))
         m_calendar->setDate(day);
-}
-
-void TTodayPage::syncSelectors()
-{
-    const QSignalBlocker yearBlocker(m_year);
-    const QSignalBlocker monthBlocker(m_month);
-    m_year->setCurrentIndex(m_year->findData(day().year()));
-    m_month->setCurrentIndex(day().month() - 1);
 }
 
 void TTodayPage::refresh()

@@ -6,7 +6,6 @@
 #include <QWidget>
 #include <array>
 
-class QComboBox;
 class QGroupBox;
 class QLabel;
 class TCnCalendar;
@@ -36,14 +35,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QWidget *buildSelectors();
     void fillBox(DayBox box, QDate day);
-    void syncSelectors();
 
     Tdm &m_data;
     TCnCalendar *m_calendar;
-    QComboBox *m_year;
-    QComboBox *m_month;
     QLabel *m_title;
     QLabel *m_lunarTitle;
     std::array<QGroupBox *, 4> m_boxes {};

@@ -5,6 +5,7 @@
 #include "language/localize.h"
 #include "language/messages.h"
 #include "storage/askfilename.h"
+#include "storage/tablecsv.h"
 #include "storage/tdm.h"
 #include "taskwindow/listpage.h"
 #include "taskwindow/monthpage.h"
@@ -261,7 +262,7 @@ void TTaskFrm::exportFile()
 bool TTaskFrm::exportTo(const QString &path)
 {
     QString error;
-    if (TaskCsv::exportFile(*m_data.Task, path, &error))
+    if (TableCsv::exportFile(*m_data.Task, path, &error))
         return true;
     ShowInfo(LangStr(u"TaskFileError") + error);
     return false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "taskwindow/moduletoolbar.h"
+#include "language/moduletoolbar.h"
 #include "taskwindow/tasksearch.h"
 
 #include <QDate>

@@ -8,7 +8,7 @@
 #include "taskwindow/calendartask.h"
 #include "taskwindow/dayheaders.h"
 #include "taskwindow/dayslots.h"
-#include "taskwindow/pagebuttons.h"
+#include "calendar/pagebuttons.h"
 #include "taskwindow/taskqueries.h"
 #include "taskwindow/weekgrid.h"
 

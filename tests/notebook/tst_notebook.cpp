@@ -6,7 +6,7 @@
 #include "notebook/notetitle.h"
 #include "notefixture.h"
 #include "storage/gbtext.h"
-#include "storage/reportpdf.h"
+#include "report/reportpdf.h"
 
 #include <QFile>
 #include <QProcess>
@@ -115,7 +115,7 @@ private slots:
         QFETCH(QDate, last);
         const auto listUnit = static_cast<ListUnit>(unit);
         const std::optional<ListRange> span
-            = NotePeriod::span(listUnit, NotePeriod::moved(listUnit, day, step));
+            = NotePeriod::span(listUnit, ListRanges::stepped(listUnit, day, step));
         QVERIFY(span);
         QCOMPARE(span->first, first);
         QCOMPARE(span->last, last);
@@ -124,7 +124,7 @@ private slots:
     void allListsEveryDateAndDoesNotMove()
     {
         QVERIFY(!NotePeriod::span(ListUnit::All, QDate(2026, 1, 1)));
-        QCOMPARE(NotePeriod::moved(ListUnit::All, QDate(2026, 1, 1), 1), QDate(2026, 1, 1));
+        QCOMPARE(ListRanges::stepped(ListUnit::All, QDate(2026, 1, 1), 1), QDate(2026, 1, 1));
     }
 
     void newNoteGoesToFirstArchiveUnderOneMebibyte()

@@ -1,5 +1,6 @@
 #include "storage/gbtext.h"
 #include "taskfixture.h"
+#include "storage/tablecsv.h"
 #include "taskwindow/taskcsv.h"
 
 #include <QFile>
@@ -46,7 +47,7 @@ private slots:
             .status = QStringLiteral("进行中") });
         fixture->add({ .type = 3, .date = QDate(2003, 3, 6), .desc = QStringLiteral("plain") });
         QString error;
-        QVERIFY2(TaskCsv::exportFile(task, path(QStringLiteral("tasks.csv")), &error), qPrintable(error));
+        QVERIFY2(TableCsv::exportFile(task, path(QStringLiteral("tasks.csv")), &error), qPrintable(error));
 
         QCOMPARE(importAll(QStringLiteral("tasks.csv"), &error), 2);
         QCOMPARE(task.recordCount(), 4);
@@ -75,7 +76,7 @@ private slots:
             .cycNums = QStringLiteral("每1周(一;)") });
         fixture->add({ .type = 3, .date = QDate(2003, 3, 6), .desc = QStringLiteral("plain") });
         QString error;
-        QVERIFY(TaskCsv::exportFile(task, path(QStringLiteral("own.csv")), &error));
+        QVERIFY(TableCsv::exportFile(task, path(QStringLiteral("own.csv")), &error));
         // One entry of the file differs from the calendar's in its rule only.
         fixture->add({ .type = 1, .date = QDate(2003, 3, 7), .desc = QStringLiteral("later") });
         QVERIFY(task.setRecNo(0));
@@ -104,7 +105,7 @@ private slots:
     void carriageReturnIsWrittenAsBr()
     {
         fixture->add({ .type = 3, .date = QDate(2003, 3, 6), .desc = QStringLiteral("a\rb") });
-        const QString text = QString::fromUtf8(TaskCsv::write(*fixture->data->Task));
+        const QString text = QString::fromUtf8(TableCsv::write(*fixture->data->Task));
         QVERIFY2(text.contains(u",a<br>b,"), qPrintable(text));
     }
 

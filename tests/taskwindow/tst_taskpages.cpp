@@ -4,7 +4,7 @@
 #include "taskwindow/calendartask.h"
 #include "taskwindow/dayheaders.h"
 #include "taskwindow/dayslots.h"
-#include "taskwindow/listrange.h"
+#include "calendar/listrange.h"
 #include "taskwindow/taskqueries.h"
 #include "taskwindow/todayentries.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/reportpages.h"
+#include "report/reportpages.h"
 
 #include <QString>
 

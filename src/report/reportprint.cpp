@@ -1,8 +1,8 @@
-#include "taskwindow/reportprint.h"
+#include "report/reportprint.h"
 
 #include "language/language.h"
 #include "language/messages.h"
-#include "storage/reportpdf.h"
+#include "report/reportpdf.h"
 
 #include <QFileDialog>
 #include <QPrintDialog>

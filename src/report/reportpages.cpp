@@ -1,4 +1,4 @@
-#include "storage/reportpages.h"
+#include "report/reportpages.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>

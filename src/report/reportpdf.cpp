@@ -1,4 +1,4 @@
-#include "storage/reportpdf.h"
+#include "report/reportpdf.h"
 
 #include <QPdfWriter>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "taskwindow/moduletoolbar.h"
+#include "language/moduletoolbar.h"
 
 #include <QBoxLayout>
 #include <QMainWindow>

@@ -2,7 +2,8 @@
 
 #include <QDate>
 
-// The span of days the list page shows, chosen by its unit.
+// A span of days chosen by a unit: the calendar's list page and the account book
+// show their rows by it.
 enum class ListUnit { Day, Week, Month, Year, All };
 
 struct ListRange
@@ -21,5 +22,8 @@ namespace ListRanges {
 // The previous (`step` -1) or next (+1) span: a day or a week on, or the month or
 // year of the day eight days before the start or after the end. "All" stays.
 [[nodiscard]] ListRange moved(ListUnit unit, const ListRange &range, int step);
+// The calendar's day one unit before (`step` -1) or after (+1): a day, a week,
+// a month or a year on; "all" stays.
+[[nodiscard]] QDate stepped(ListUnit unit, QDate day, int step);
 
 } // namespace ListRanges

@@ -1,4 +1,4 @@
-#include "taskwindow/pagebuttons.h"
+#include "calendar/pagebuttons.h"
 
 #include "language/namedbutton.h"
 

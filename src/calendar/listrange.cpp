@@ -1,4 +1,4 @@
-#include "taskwindow/listrange.h"
+#include "calendar/listrange.h"
 
 namespace ListRanges {
 
@@ -37,6 +37,23 @@ ListRange moved(ListUnit unit, const ListRange &range, int step)
         break;
     }
     return range;
+}
+
+QDate stepped(ListUnit unit, QDate day, int step)
+{
+    switch (unit) {
+    case ListUnit::Day:
+        return day.addDays(step);
+    case ListUnit::Week:
+        return day.addDays(7 * step);
+    case ListUnit::Month:
+        return day.addMonths(step);
+    case ListUnit::Year:
+        return day.addYears(step);
+    case ListUnit::All:
+        break;
+    }
+    return day;
 }
 
 } // namespace ListRanges
