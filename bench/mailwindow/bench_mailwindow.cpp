@@ -17,6 +17,8 @@
 #include "storage/gbtext.h"
 #include "storage/tdm.h"
 
+#include "../mail/mailwords.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -32,23 +34,9 @@ namespace {
 constexpr int Messages = 100000;
 constexpr int Months = 100;
 
-const QStringList &vocabulary()
-{
-    static const QStringList words = QStringLiteral(
-        "会议 通知 项目 报告 客户 合同 价格 发票 今天 明天 下午 上午 时间 地点 安排 请 确认 谢谢 您好 "
-        "公司 部门 经理 同事 资料 附件 文件 修改 意见 问题 需要 已经 可以 我们 你们 他们 关于 计划 "
-        "进度 完成 测试 版本 系统 数据 服务器 邮件 地址 电话 联系 北京 上海 广州 深圳 meeting report")
-                                         .split(u' ');
-    return words;
-}
-
 QString sentence(std::mt19937 &rng, int words)
 {
-    std::uniform_int_distribution<qsizetype> pick(0, vocabulary().size() - 1);
-    QString text;
-    for (int i = 0; i < words; ++i)
-        text += vocabulary()[pick(rng)];
-    return text;
+    return mailWords(rng, words);
 }
 
 // A data folder with the message list, the store and the body-text index filled.
