@@ -114,7 +114,7 @@ TStockFrm::TStockFrm(Tdm &data, QMainWindow *host, const QString &iniPath, const
     layout->addWidget(split, 1);
     installEnterAsTab(this);
 
-    m_quoteWriter = std::make_unique<QuoteWriter>(*data.Stock, tradedCodes(data));
+    m_quoteWriter = std::make_unique<QuoteWriter>(data, tradedCodes(data));
     QuoteRefresher::Hooks hooks{
         [this] {
             return QuoteRefresher::Source{m_settings.value(QStringLiteral("DataSourceType")),

@@ -1,27 +1,139 @@
 #include "quotewriter.h"
 
+#include "storage/fielddef.h"
+#include "storage/sqlstmt.h"
+#include "storage/tdm.h"
 #include "storage/tgntbl.h"
+
+#include <sqlite3.h>
+
+#include <map>
+#include <optional>
 
 namespace {
 
-QVariant moneyValue(Money m) { return QVariant::fromValue(m); }
+QString tradedKey(QStringView code)
+{
+    return code.trimmed().toString().toUpper();
+}
+
+// What a quote row sets, field by field, in the caller's types.
+QList<std::pair<QString, QVariant>> assignments(const QuoteRow &row)
+{
+    QList<std::pair<QString, QVariant>> out{{QStringLiteral("close"), QVariant::fromValue(row.close)}};
+    if (row.name)
+        out.append({QStringLiteral("name"), *row.name});
+    const std::pair<const char16_t *, std::optional<Money>> prices[] = {
+        {u"Last", row.last}, {u"Open", row.open}, {u"High", row.high}, {u"Low", row.low}};
+    for (const auto &[field, value] : prices) {
+        if (value)
+            out.append({QString::fromUtf16(field), QVariant::fromValue(*value)});
+    }
+    const std::pair<const char16_t *, std::optional<double>> amounts[] = {{u"EndQty", row.endQty},
+                                                                         {u"EndMny", row.endMny}};
+    for (const auto &[field, value] : amounts) {
+        if (const std::optional<Money> m = value ? Money::fromDouble(*value) : std::nullopt)
+            out.append({QString::fromUtf16(field), QVariant::fromValue(*m)});
+    }
+    return out;
+}
+
+// The quote table written by SQL over its codes as they stood when a write began.
+// Going through the table's current record would look every record up and make the
+// table find its row positions again after each change: a refresh over a large
+// quote file would take time in proportion to the file times the table.
+class QuoteTableWrites
+{
+public:
+    explicit QuoteTableWrites(Tdm &data) : m_data(data), m_table(*data.Stock)
+    {
+        SqlStmt select(data.handle(), QStringLiteral("SELECT code, rowid FROM %1 ORDER BY code, rowid").arg(m_table.sqlName()));
+        while (select.next()) {
+            const QString code = select.value(0).toString();
+            if (!m_rows.contains(code))
+                m_rows.insert(code, select.intValue(1));
+        }
+    }
+
+    [[nodiscard]] bool holds(const QString &code) const { return m_rows.contains(code); }
+
+    // Updates the row of `code`, or adds one; false when a value does not fit.
+    bool write(const QString &code, const QuoteRow &row)
+    {
+        QList<std::pair<QString, QVariant>> values = assignments(row);
+        const auto held = m_rows.constFind(code);
+        if (held == m_rows.constEnd())
+            values.prepend({QStringLiteral("code"), code});
+        QStringList columns;
+        QVariantList binds;
+        for (const auto &[name, value] : values) {
+            const int index = m_table.fieldIndex(name);
+            bool ok = false;
+            const QVariant stored = index < 0 ? QVariant() : Fields::toStored(m_table.fields()[index], value, &ok);
+            if (!ok)
+                return false;
+            columns << Fields::quoted(m_table.fields()[index].name);
+            binds << stored;
+        }
+        const bool update = held != m_rows.constEnd();
+        if (update)
+            binds << *held;
+        const QString sql = update ? QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
+                                         .arg(m_table.sqlName(), columns.join(QStringLiteral(" = ?, ")))
+                                   : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                         .arg(m_table.sqlName(), columns.join(u','),
+                                              Fields::placeholders(columns.size()));
+        SqlStmt &statement = prepared(sql);
+        statement.bindAll(binds);
+        if (!statement.exec())
+            return false;
+        if (!update)
+            m_rows.insert(code, sqlite3_last_insert_rowid(m_data.handle()));
+        m_changed = true;
+        return true;
+    }
+
+    // The table hears once that its rows changed.
+    ~QuoteTableWrites()
+    {
+        if (m_changed)
+            m_table.refresh();
+    }
+
+private:
+    // A reader supplies the same fields for all its records: each text is prepared once.
+    SqlStmt &prepared(const QString &sql)
+    {
+        auto found = m_statements.find(sql);
+        if (found == m_statements.end())
+            found = m_statements.emplace(sql, SqlStmt(m_data.handle(), sql)).first;
+        found->second.reset();
+        return found->second;
+    }
+
+    Tdm &m_data;
+    TGnTbl &m_table;
+    QHash<QString, qint64> m_rows;
+    std::map<QString, SqlStmt> m_statements;
+    bool m_changed = false;
+};
 
 } // namespace
 
-QuoteWriter::QuoteWriter(TGnTbl &stock, QStringList tradedCodes)
-    : m_stock(stock), m_traded(std::move(tradedCodes))
+QuoteWriter::QuoteWriter(Tdm &data, const QStringList &tradedCodes) : m_data(data)
 {
+    for (const QString &code : tradedCodes)
+        m_traded.insert(tradedKey(code));
 }
 
 bool QuoteWriter::priceIsNeedUpdate(QStringView code) const
 {
-    return m_traded.contains(code.trimmed().toString(), Qt::CaseInsensitive);
+    return m_traded.contains(tradedKey(code));
 }
 
 void QuoteWriter::addTradedCode(const QString &code)
 {
-    if (!priceIsNeedUpdate(code))
-        m_traded.append(code.trimmed());
+    m_traded.insert(tradedKey(code));
 }
 
 bool QuoteWriter::mayAddUnknownCodes(bool gatedByDate, const QString &lastStockAddDate, const QString &today)
@@ -31,47 +143,21 @@ bool QuoteWriter::mayAddUnknownCodes(bool gatedByDate, const QString &lastStockA
 
 int QuoteWriter::write(const QList<QuoteRow> &rows, bool mayAddUnknown, const std::function<void(int)> &progress)
 {
+    if (!m_data.Stock->isActive() || !m_data.Stock->checkBrowseMode())
+        return 0;
+    QuoteTableWrites table(m_data);
     int written = 0;
     for (const QuoteRow &row : rows) {
         const QString code = row.code.trimmed();
         const bool traded = priceIsNeedUpdate(code);
         // Most records are of codes nobody trades: they need no look-up unless they may be added.
-        if (!traded && !mayAddUnknown)
+        if (!traded && (!mayAddUnknown || table.holds(code)))
             continue;
-        const bool located = m_stock.locate(QStringLiteral("code"), code)
-            && m_stock.value(u"code").toString().trimmed() == code;
-        if (!traded && located)
-            continue;
-        if (!writeRow(row, located))
+        if (!table.write(code, row))
             continue;
         ++written;
         if (progress)
             progress(written);
     }
     return written;
-}
-
-bool QuoteWriter::writeRow(const QuoteRow &row, bool located)
-{
-    const bool started = located ? m_stock.edit() : m_stock.append() && m_stock.setValue(u"code", row.code.trimmed());
-    if (!started)
-        return false;
-    bool ok = m_stock.setValue(u"close", moneyValue(row.close));
-    if (row.name)
-        ok = ok && m_stock.setValue(u"name", *row.name);
-    const std::pair<QStringView, std::optional<Money>> prices[] = {
-        {u"Last", row.last}, {u"Open", row.open}, {u"High", row.high}, {u"Low", row.low}};
-    for (const auto &[field, value] : prices)
-        if (value)
-            ok = ok && m_stock.setValue(field, moneyValue(*value));
-    const std::pair<QStringView, std::optional<double>> amounts[] = {{u"EndQty", row.endQty}, {u"EndMny", row.endMny}};
-    for (const auto &[field, value] : amounts) {
-        const std::optional<Money> m = value ? Money::fromDouble(*value) : std::nullopt;
-        if (m)
-            ok = ok && m_stock.setValue(field, moneyValue(*m));
-    }
-    if (ok && m_stock.post())
-        return true;
-    m_stock.cancel();
-    return false;
 }
