@@ -18,6 +18,7 @@
 #include "tvaluechart.h"
 #include "tyearrecform.h"
 
+#include "quotedetection.h"
 #include "quoterefresher.h"
 #include "quotewriter.h"
 #include "stocks/journaledit.h"
@@ -53,6 +54,7 @@
 TStockFrm::TStockFrm(Tdm &data, QMainWindow *host, const QString &iniPath, const QString &userName, QWidget *parent)
     : QWidget(parent)
     , m_data(data)
+    , m_host(host)
     , m_toolBar(new QToolBar(this))
     , m_iniPath(iniPath)
     , m_userName(userName)
@@ -188,6 +190,7 @@ void TStockFrm::buildToolBar()
     toolAction("btnModify", &TStockFrm::btnModifyClick)->setEnabled(false);
     toolAction("btnUndo", &TStockFrm::btnUndoClick)->setEnabled(false);
     m_toolBar->addSeparator();
+    toolAction("btnOption", &TStockFrm::btnOptionClick);
     toolAction("btnExport", &TStockFrm::btnExportClick);
     toolAction("btnPdf", &TStockFrm::btnPdfClick);
     m_toolBar->addSeparator();
@@ -213,6 +216,35 @@ void TStockFrm::closeWindow()
         frame->close();
     else
         close();
+}
+
+void TStockFrm::btnOptionClick()
+{
+    // The main window's command: the options window finds this window open and shows its page.
+    if (QAction *options = m_host ? m_host->findChild<QAction *>(QStringLiteral("mnOption")) : nullptr)
+        options->trigger();
+}
+
+void TStockFrm::setStockSettings(const StockSettings &settings)
+{
+    m_settings = settings;
+    m_settings.save(m_iniPath);
+    m_book.setSettings(m_settings.portfolio());
+    // Costs and fees may follow other rules now.
+    if (m_accounts->currentItem()) {
+        m_book.btnPromptClick(QDateTime::currentDateTime());
+        showFigures();
+    }
+}
+
+QString TStockFrm::findQuoteSource() const
+{
+    return QuoteDetection::findOnThisMachine();
+}
+
+void TStockFrm::quoteSourceChanged()
+{
+    m_refresher->sourceChanged(QDateTime::currentDateTime());
 }
 
 void TStockFrm::help()
