@@ -143,6 +143,8 @@ TStockFrm::TStockFrm(Tdm &data, QMainWindow *host, const QString &iniPath, const
     m_state = new FormState(this, iniPath, QStringLiteral("000"),
                             {QStringLiteral("DBGrid1.ColWidths"), QStringLiteral("DBGrid3.ColWidths"),
                              QStringLiteral("DBGrid4.ColWidths"), QStringLiteral("clspanel.Height")});
+    for (TGnTbl *journal : {data.StkTrans, data.StkCash})
+        connect(journal, &TDataSet::dataChanged, this, [this] { m_chartStale = true; });
     connect(m_accounts, &QListWidget::currentRowChanged, this, &TStockFrm::itemSelected);
     connect(m_accounts, &QListWidget::itemDoubleClicked, this, &TStockFrm::manageAccounts);
     connect(m_pages, &QTabWidget::currentChanged, this, [this] {
@@ -292,6 +294,7 @@ void TStockFrm::itemSelected()
     if (!item)
         return;
     m_name->setText(item->text());
+    m_chartStale = true;
     m_book.selectItem(item->text(), QDateTime::currentDateTime());
     const bool single = m_book.selection().CurActNo() != 0;
     for (QAction *action : m_entryActions)
@@ -305,7 +308,11 @@ void TStockFrm::itemSelected()
 void TStockFrm::showFigures()
 {
     m_holdings->showFigures(m_book.labels());
-    m_holdings->chart()->showHistory(m_data, m_book.selection());
+    // The chart values holdings at trade prices: a price refresh leaves it as it was.
+    if (m_chartStale) {
+        m_holdings->chart()->showHistory(m_data, m_book.selection());
+        m_chartStale = false;
+    }
 }
 
 void TStockFrm::TranSheetShow()

@@ -120,4 +120,5 @@ private:
     QList<QAction *> m_entryActions;
     QAction *m_yearRec = nullptr;
     bool m_entryOpen = false;
+    bool m_chartStale = true; // the journals or the selection changed since the chart was drawn
 };
