@@ -12,9 +12,10 @@
 
 namespace {
 
-QString tradedKey(QStringView code)
+// Codes as read are mostly trimmed and in upper case already: then no copy is made.
+QString tradedKey(const QString &code)
 {
-    return code.trimmed().toString().toUpper();
+    return code.trimmed().toUpper();
 }
 
 // What a quote row sets, field by field, in the caller's types.
@@ -45,13 +46,17 @@ QList<std::pair<QString, QVariant>> assignments(const QuoteRow &row)
 class QuoteTableWrites
 {
 public:
-    explicit QuoteTableWrites(Tdm &data) : m_data(data), m_table(*data.Stock)
+    // `expected`: about how many codes the table holds.
+    QuoteTableWrites(Tdm &data, qsizetype expected) : m_data(data), m_table(*data.Stock)
     {
-        SqlStmt select(data.handle(), QStringLiteral("SELECT code, rowid FROM %1 ORDER BY code, rowid").arg(m_table.sqlName()));
+        // The unique index on the code leaves one row per code.
+        m_rows.reserve(expected);
+        SqlStmt select(data.handle(), QStringLiteral("SELECT code, rowid FROM %1 WHERE code IS NOT NULL")
+                                          .arg(m_table.sqlName()));
         while (select.next()) {
-            const QString code = select.value(0).toString();
-            if (!m_rows.contains(code))
-                m_rows.insert(code, select.intValue(1));
+            const auto *text = static_cast<const char16_t *>(sqlite3_column_text16(select.get(), 0));
+            const int bytes = sqlite3_column_bytes16(select.get(), 0);
+            m_rows.insert(QString::fromUtf16(text, bytes / 2), sqlite3_column_int64(select.get(), 1));
         }
     }
 
@@ -128,6 +133,11 @@ QuoteWriter::QuoteWriter(Tdm &data, const QStringList &tradedCodes) : m_data(dat
 
 bool QuoteWriter::priceIsNeedUpdate(QStringView code) const
 {
+    return isTraded(code.toString());
+}
+
+bool QuoteWriter::isTraded(const QString &code) const
+{
     return m_traded.contains(tradedKey(code));
 }
 
@@ -145,11 +155,11 @@ int QuoteWriter::write(const QList<QuoteRow> &rows, bool mayAddUnknown, const st
 {
     if (!m_data.Stock->isActive() || !m_data.Stock->checkBrowseMode())
         return 0;
-    QuoteTableWrites table(m_data);
+    QuoteTableWrites table(m_data, rows.size());
     int written = 0;
     for (const QuoteRow &row : rows) {
         const QString code = row.code.trimmed();
-        const bool traded = priceIsNeedUpdate(code);
+        const bool traded = isTraded(code);
         // Most records are of codes nobody trades: they need no look-up unless they may be added.
         if (!traded && (!mayAddUnknown || table.holds(code)))
             continue;

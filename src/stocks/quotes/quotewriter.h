@@ -33,6 +33,8 @@ public:
     int write(const QList<QuoteRow> &rows, bool mayAddUnknown, const std::function<void(int)> &progress = {});
 
 private:
+    [[nodiscard]] bool isTraded(const QString &code) const;
+
     Tdm &m_data;
     QSet<QString> m_traded; // trimmed, upper case
 };
