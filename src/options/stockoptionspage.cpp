@@ -138,7 +138,7 @@ void TStockOptionsPage::showSettings(const StockSettings &settings)
     (settings.value(QStringLiteral("AvgCost")) == u"AvgCost" ? m_avgCost : m_sumCost)->setChecked(true);
     for (QCheckBox *check : m_switches)
         check->setChecked(settings.isOn(settingOf(check->objectName())));
-    // A number that cannot be read keeps the box's first value.
+    // A number that cannot be read shows as the least the box allows.
     m_backSpan->setValue(settings.value(QStringLiteral("BackSpan")).toInt());
     m_restartSpan->setValue(settings.value(QStringLiteral("ReStartSpan")).toInt());
 }
