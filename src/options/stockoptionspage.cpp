@@ -5,6 +5,7 @@
 #include "quotedetection.h"
 #include "quoteprograms.h"
 
+#include "addressbook/contactcard.h"
 #include "language/language.h"
 #include "language/localize.h"
 #include "language/messages.h"
@@ -114,6 +115,16 @@ TStockOptionsPage::TStockOptionsPage(Tdm &data, StockSettingsHost &host, QWidget
               QStringLiteral("StampTaxRate"), QStringLiteral("StdFeeRate"), QStringLiteral("MinFee"),
               QStringLiteral("CNOFee"), QStringLiteral("AuxFee"), QStringLiteral("OtherFee")});
     m_fees->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The fee standard and the market are what trades find their fees by: typed text
+    // too long for them is refused, not cut.
+    ContactCard::refuseOverlongText(*fees, [this](const QString &field) {
+        const QAbstractItemModel *model = m_fees->model();
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (model->headerData(column, Qt::Horizontal, TDataSetModel::FieldNameRole).toString() == field)
+                return model->headerData(column, Qt::Horizontal).toString();
+        }
+        return field;
+    });
     fees->last();
 
     auto *settingsRow = new QHBoxLayout;

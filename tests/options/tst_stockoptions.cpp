@@ -124,6 +124,7 @@ private slots:
     void findOnThisMachine();
     void nothingFoundKeepsTheChoice();
     void feeEditsReachCalFee();
+    void overlongFeeStandardIsRefused();
     void stockWindowOpensTheOptions();
     void captionsInBothLanguages_data();
     void captionsInBothLanguages();
@@ -267,6 +268,28 @@ void TestStockOptions::feeEditsReachCalFee()
     // 20,000 at 3‰ is 60, at 2‰ 40.
     QCOMPARE(fee(), before - Money::fromString(QStringLiteral("20")).value());
     click(window.get(), "btnClose");
+}
+
+void TestStockOptions::overlongFeeStandardIsRefused()
+{
+    StockOptionsFixture f;
+    installDataMessages(f.data.get());
+    const auto window = f.options();
+    auto *grid = window->stockPage()->feeGrid();
+    QAbstractItemModel *model = grid->model();
+    const QModelIndex name = model->index(0, f.data->FeeLists->fieldIndex(u"StdName"));
+    grid->setCurrentIndex(name);
+    grid->edit(name);
+    auto *editor = grid->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    editor->selectAll();
+    editor->insert(QStringLiteral("六个汉字标准")); // twelve bytes where ten fit
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(f.shown.size(), 1);
+    QVERIFY2(f.shown[0].startsWith(LangStr(u"AddrFieldTooLong")), qPrintable(f.shown[0]));
+    QVERIFY2(f.shown[0].endsWith(QStringLiteral("收费标准")), qPrintable(f.shown[0]));
+    f.data->FeeLists->first();
+    QCOMPARE(f.data->FeeLists->value(u"StdName").toString(), QStringLiteral("默认"));
 }
 
 void TestStockOptions::stockWindowOpensTheOptions()
