@@ -1,5 +1,6 @@
 #include "fieldspage.h"
 
+#include "buddylabel.h"
 #include "fieldgridmodel.h"
 
 #include "addressbook/addrfldsetup.h"
@@ -32,14 +33,6 @@ const QStringList ShownFields {QStringLiteral("FldNo"), QStringLiteral("Title"),
                                QStringLiteral("len"), QStringLiteral("List")};
 
 constexpr int TitleBytes = 12;
-
-QLabel *labelFor(QWidget *box, const char *name, QWidget *parent)
-{
-    auto *label = new QLabel(QString::fromLatin1(name), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setBuddy(box);
-    return label;
-}
 
 } // namespace
 

@@ -4,11 +4,13 @@
 
 #include "language/localize.h"
 #include "shell/mainform.h"
+#include "stockwindows/stocksettingshost.h"
 
 void installOptions(TMainForm &main, Tdm &data)
 {
     main.setMenuCommand(QStringLiteral("mnOption"), [&main, &data] {
-        TSetOptionFrm window(data, &main);
+        auto *stock = dynamic_cast<StockSettingsHost *>(main.moduleWindow(TMainForm::Module::Stock));
+        TSetOptionFrm window(data, &main, stock);
         LocalizeForm(&window);
         window.exec();
     });

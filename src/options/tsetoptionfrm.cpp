@@ -2,6 +2,7 @@
 
 #include "categorypage.h"
 #include "fieldspage.h"
+#include "stockoptionspage.h"
 
 #include "help/showhelp.h"
 #include "language/namedbutton.h"
@@ -13,7 +14,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TSetOptionFrm::TSetOptionFrm(Tdm &data, QWidget *parent)
+TSetOptionFrm::TSetOptionFrm(Tdm &data, QWidget *parent, StockSettingsHost *stock)
     : QDialog(parent)
     , m_data(data)
     , m_pages(new QTabWidget(this))
@@ -24,11 +25,19 @@ TSetOptionFrm::TSetOptionFrm(Tdm &data, QWidget *parent)
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     m_pages->addTab(m_categories, m_categories->objectName());
     m_pages->addTab(m_fields, m_fields->objectName());
+    if (stock) {
+        m_stock = new TStockOptionsPage(data, *stock, m_pages);
+        m_pages->addTab(m_stock, m_stock->objectName());
+    }
 
     QPushButton *help = namedButton("btnHelp", this);
     QPushButton *close = namedButton("btnClose", this);
     connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("Options")); });
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(close, &QPushButton::clicked, this, [this] {
+        if (m_stock)
+            m_stock->take();
+        accept();
+    });
     auto *shortcut = new QShortcut(QKeySequence::HelpContents, this);
     connect(shortcut, &QShortcut::activated, help, &QPushButton::click);
 
@@ -50,5 +59,7 @@ void TSetOptionFrm::done(int result)
     m_data.UAddrFld->Save();
     if (m_data.AddrFld->isActive())
         m_data.AddrFld->Save();
+    if (m_stock)
+        m_data.FeeLists->Save();
     QDialog::done(result);
 }

@@ -98,6 +98,13 @@ QString yearText(QStringView field, const RowValue &row)
     return MoneyText::amount(money(row, field));
 }
 
+QString feeText(QStringView field, const RowValue &row)
+{
+    if (is(field, {u"StampTaxRate", u"StdFeeRate", u"MinFee", u"CNOFee", u"AuxFee", u"OtherFee"}))
+        return unlessZero(money(row, field), 3);
+    return plain(row(field));
+}
+
 bool tradeAbove(const RowValue &row)
 {
     return money(row, u"price") > money(row, u"AvgPrice");

@@ -18,6 +18,8 @@ using RowValue = std::function<QVariant(QStringView field)>;
 [[nodiscard]] QString tradeText(QStringView field, const RowValue &row);
 [[nodiscard]] QString holdingsText(QStringView field, const RowValue &row);
 [[nodiscard]] QString yearText(QStringView field, const RowValue &row);
+// The fee table: rates and charges with three decimals, empty when zero.
+[[nodiscard]] QString feeText(QStringView field, const RowValue &row);
 
 // A trade bought or sold above its break-even price.
 [[nodiscard]] bool tradeAbove(const RowValue &row);

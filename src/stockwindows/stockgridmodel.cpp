@@ -67,6 +67,8 @@ QVariant TStockGridModel::data(const QModelIndex &index, int role) const
             return StockCells::holdingsText(name, row);
         case Grid::Year:
             return StockCells::yearText(name, row);
+        case Grid::Fee:
+            return StockCells::feeText(name, row);
         }
         break;
     case Qt::ForegroundRole:
@@ -83,6 +85,8 @@ QVariant TStockGridModel::data(const QModelIndex &index, int role) const
         if (m_grid == Grid::Cash && oneOf(name, {u"TranType"}))
             return int(Qt::AlignCenter);
         if (m_grid == Grid::Year && oneOf(name, {u"yyyy"}))
+            return int(Qt::AlignCenter);
+        if (m_grid == Grid::Fee && oneOf(name, {u"Type"}))
             return int(Qt::AlignCenter);
         break;
     default:
@@ -111,7 +115,7 @@ Qt::ItemFlags TStockGridModel::flags(const QModelIndex &index) const
     const bool editable = (m_grid == Grid::Cash && !oneOf(name, {u"ActNo"}))
                           || (m_grid == Grid::Holdings
                               && oneOf(name, {u"CurPrice", u"TargetPrice", u"StopPrice", u"FloatIO"}))
-                          || (m_grid == Grid::Year && !oneOf(name, {u"ActNo"}));
+                          || (m_grid == Grid::Year && !oneOf(name, {u"ActNo"})) || m_grid == Grid::Fee;
     return editable ? result : result & ~Qt::ItemIsEditable;
 }
 

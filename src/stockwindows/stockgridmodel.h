@@ -12,7 +12,7 @@ class TStockGridModel : public QIdentityProxyModel
     Q_OBJECT
 
 public:
-    enum class Grid { Cash, Trade, Holdings, Year };
+    enum class Grid { Cash, Trade, Holdings, Year, Fee };
 
     TStockGridModel(Grid grid, TDataSetModel *source, QObject *parent);
 

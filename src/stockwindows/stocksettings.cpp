@@ -56,6 +56,17 @@ QString StockSettings::value(const QString &name) const
     return {};
 }
 
+bool StockSettings::setValue(const QString &name, const QString &text)
+{
+    for (const auto &[known, fallback] : defaults()) {
+        if (known == name) {
+            m_values.insert(name, text);
+            return true;
+        }
+    }
+    return false;
+}
+
 PortfolioSettings StockSettings::portfolio() const
 {
     return PortfolioSettings::fromTexts(value(QStringLiteral("cbCalcBy100")), value(QStringLiteral("cbMinFee")),

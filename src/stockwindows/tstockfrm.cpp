@@ -18,6 +18,7 @@
 #include "tvaluechart.h"
 #include "tyearrecform.h"
 
+#include "quotedetection.h"
 #include "quoterefresher.h"
 #include "quotewriter.h"
 #include "stocks/journaledit.h"
@@ -53,6 +54,7 @@
 TStockFrm::TStockFrm(Tdm &data, QMainWindow *host, const QString &iniPath, const QString &userName, QWidget *parent)
     : QWidget(parent)
     , m_data(data)
+    , m_host(host)
     , m_toolBar(new QToolBar(this))
     , m_iniPath(iniPath)
     , m_userName(userName)
@@ -114,7 +116,7 @@ TStockFrm::TStockFrm(Tdm &data, QMainWindow *host, const QString &iniPath, const
     layout->addWidget(split, 1);
     installEnterAsTab(this);
 
-    m_quoteWriter = std::make_unique<QuoteWriter>(*data.Stock, tradedCodes(data));
+    m_quoteWriter = std::make_unique<QuoteWriter>(data, tradedCodes(data));
     QuoteRefresher::Hooks hooks{
         [this] {
             return QuoteRefresher::Source{m_settings.value(QStringLiteral("DataSourceType")),
@@ -141,6 +143,8 @@ TStockFrm::TStockFrm(Tdm &data, QMainWindow *host, const QString &iniPath, const
     m_state = new FormState(this, iniPath, QStringLiteral("000"),
                             {QStringLiteral("DBGrid1.ColWidths"), QStringLiteral("DBGrid3.ColWidths"),
                              QStringLiteral("DBGrid4.ColWidths"), QStringLiteral("clspanel.Height")});
+    for (TGnTbl *journal : {data.StkTrans, data.StkCash})
+        connect(journal, &TDataSet::dataChanged, this, [this] { m_chartStale = true; });
     connect(m_accounts, &QListWidget::currentRowChanged, this, &TStockFrm::itemSelected);
     connect(m_accounts, &QListWidget::itemDoubleClicked, this, &TStockFrm::manageAccounts);
     connect(m_pages, &QTabWidget::currentChanged, this, [this] {
@@ -188,6 +192,7 @@ void TStockFrm::buildToolBar()
     toolAction("btnModify", &TStockFrm::btnModifyClick)->setEnabled(false);
     toolAction("btnUndo", &TStockFrm::btnUndoClick)->setEnabled(false);
     m_toolBar->addSeparator();
+    toolAction("btnOption", &TStockFrm::btnOptionClick);
     toolAction("btnExport", &TStockFrm::btnExportClick);
     toolAction("btnPdf", &TStockFrm::btnPdfClick);
     m_toolBar->addSeparator();
@@ -213,6 +218,35 @@ void TStockFrm::closeWindow()
         frame->close();
     else
         close();
+}
+
+void TStockFrm::btnOptionClick()
+{
+    // The main window's command: the options window finds this window open and shows its page.
+    if (QAction *options = m_host ? m_host->findChild<QAction *>(QStringLiteral("mnOption")) : nullptr)
+        options->trigger();
+}
+
+void TStockFrm::setStockSettings(const StockSettings &settings)
+{
+    m_settings = settings;
+    m_settings.save(m_iniPath);
+    m_book.setSettings(m_settings.portfolio());
+    // Costs and fees may follow other rules now.
+    if (m_accounts->currentItem()) {
+        m_book.btnPromptClick(QDateTime::currentDateTime());
+        showFigures();
+    }
+}
+
+QString TStockFrm::findQuoteSource() const
+{
+    return QuoteDetection::findOnThisMachine();
+}
+
+void TStockFrm::quoteSourceChanged()
+{
+    m_refresher->sourceChanged(QDateTime::currentDateTime());
 }
 
 void TStockFrm::help()
@@ -260,6 +294,7 @@ void TStockFrm::itemSelected()
     if (!item)
         return;
     m_name->setText(item->text());
+    m_chartStale = true;
     m_book.selectItem(item->text(), QDateTime::currentDateTime());
     const bool single = m_book.selection().CurActNo() != 0;
     for (QAction *action : m_entryActions)
@@ -273,7 +308,11 @@ void TStockFrm::itemSelected()
 void TStockFrm::showFigures()
 {
     m_holdings->showFigures(m_book.labels());
-    m_holdings->chart()->showHistory(m_data, m_book.selection());
+    // The chart values holdings at trade prices: a price refresh leaves it as it was.
+    if (m_chartStale) {
+        m_holdings->chart()->showHistory(m_data, m_book.selection());
+        m_chartStale = false;
+    }
 }
 
 void TStockFrm::TranSheetShow()

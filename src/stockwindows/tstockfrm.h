@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stocksettings.h"
+#include "stocksettingshost.h"
 
 #include "stocks/stockbook.h"
 
@@ -30,8 +31,8 @@ struct ModifyPrefill;
 // "证券理财", the portfolio book's module window: the accounts and groups on the
 // left, the cash, trade and holdings pages of the selection beside them, the
 // entry windows behind the tool bar (which sits in `host`'s tool bar area), and
-// the quote refresh every 30 seconds.
-class TStockFrm : public QWidget
+// the quote refresh every 30 seconds. The options window reads and writes its settings.
+class TStockFrm : public QWidget, public StockSettingsHost
 {
     Q_OBJECT
 
@@ -49,6 +50,11 @@ public:
     [[nodiscard]] TStockHoldingsPage *holdingsPage() const { return m_holdings; }
     [[nodiscard]] QToolBar *toolBar() const { return m_toolBar; }
     [[nodiscard]] QuoteRefresher *refresher() const { return m_refresher; }
+
+    [[nodiscard]] StockSettings stockSettings() const override { return m_settings; }
+    void setStockSettings(const StockSettings &settings) override;
+    [[nodiscard]] QString findQuoteSource() const override;
+    void quoteSourceChanged() override;
 
     // Selects the list item of that caption.
     void selectItem(const QString &name);
@@ -68,6 +74,7 @@ private:
     void buildMenus();
     QAction *toolAction(const char *name, void (TStockFrm::*slot)());
     void closeWindow();
+    void btnOptionClick();
     void help();
     void HandleStkAct();
     void itemSelected();
@@ -94,6 +101,7 @@ private:
     void TranSheetShow();
 
     Tdm &m_data;
+    QPointer<QMainWindow> m_host;
     QPointer<QToolBar> m_toolBar;
     QString m_iniPath;
     QString m_userName;
@@ -112,4 +120,5 @@ private:
     QList<QAction *> m_entryActions;
     QAction *m_yearRec = nullptr;
     bool m_entryOpen = false;
+    bool m_chartStale = true; // the journals or the selection changed since the chart was drawn
 };

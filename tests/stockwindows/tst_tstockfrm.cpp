@@ -15,6 +15,8 @@
 #include "stockwindows/tvaluechart.h"
 #include "stockwindows/tyearrecform.h"
 
+#include "quoterefresher.h"
+
 #include "language/languagefile.h"
 #include "language/localize.h"
 #include "storage/sqlstmt.h"
@@ -407,6 +409,10 @@ void TestTStockFrm::holdingsExportChartAndPdf()
     f.trade(1, "2024.01.02", StockKinds::Buy, QStringLiteral("600001"), "10", 1000, 0, "41", "0", "10041");
     Window w(f);
     QCOMPARE(w->holdingsPage()->chart()->pointCount(), 2);
+    // A row added to a journal reaches the chart with the next refresh.
+    f.cash(1, "2024.02.01", StockKinds::Deposit, "1000", "0");
+    w->refresher()->refresh();
+    QCOMPARE(w->holdingsPage()->chart()->pointCount(), 3);
     const QString csv = f.dir.filePath(QStringLiteral("holdings.csv"));
     QVERIFY(w->exportGrid(csv));
     QFile file(csv);

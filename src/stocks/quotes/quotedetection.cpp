@@ -55,4 +55,18 @@ QString findStockDataDir(const QStringList &roots)
     return found;
 }
 
+QString findOnThisMachine()
+{
+    return findStockDataDir(roots(defaultWinePrefix(), {}));
+}
+
+QStringList defaultFolders(const QString &winePrefix)
+{
+    const QDir driveC(QDir(winePrefix).filePath(QStringLiteral("dosdevices/c:")));
+    QStringList out;
+    for (const QuoteProgram &program : quotePrograms())
+        out << driveC.filePath(program.home);
+    return out;
+}
+
 } // namespace QuoteDetection

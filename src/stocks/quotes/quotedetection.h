@@ -14,5 +14,10 @@ namespace QuoteDetection {
 // "program name@folder" of the installation whose probe file was written last (ties
 // keep the first found in root, program and folder order), or "@" when none is found.
 [[nodiscard]] QString findStockDataDir(const QStringList &roots);
+// The same over the roots of the Wine prefix in use.
+[[nodiscard]] QString findOnThisMachine();
+// Where each program, in table order, is installed by default: its folder on the Wine
+// prefix's drive C.
+[[nodiscard]] QStringList defaultFolders(const QString &winePrefix);
 
 } // namespace QuoteDetection

@@ -7,6 +7,15 @@
 #include "storage/tgntbl.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+
+namespace {
+
+// Pending events run this often while records are written: the window stays
+// responsive without being redrawn for every record.
+constexpr qint64 EventsEveryMs = 50;
+
+} // namespace
 
 QuoteRefresher::QuoteRefresher(TGnTbl &stock, QuoteWriter &writer, Hooks hooks, QObject *parent)
     : QObject(parent), m_stock(stock), m_writer(writer), m_hooks(std::move(hooks))
@@ -51,9 +60,13 @@ bool QuoteRefresher::readAndWrite(const Source &source, const QString &today)
         return false;
     const bool mayAdd = QuoteWriter::mayAddUnknownCodes(fetch.gatedByDate, m_lastStockAddDate, today);
     const QString prefix = LangStr(fetch.progressKey);
+    QElapsedTimer sinceEvents;
     const int written = m_writer.write(fetch.result.rows, mayAdd, [&](int count) {
         m_hooks.status(prefix + QString::number(count));
-        QCoreApplication::processEvents();
+        if (!sinceEvents.isValid() || sinceEvents.elapsed() >= EventsEveryMs) {
+            QCoreApplication::processEvents();
+            sinceEvents.start();
+        }
     });
     if (fetch.setsLastStockAddDate)
         m_lastStockAddDate = today;

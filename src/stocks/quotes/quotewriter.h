@@ -2,12 +2,13 @@
 
 #include "quoterow.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
-class TGnTbl;
+class Tdm;
 
 // Writes quote rows into the quote table: traded codes are always updated, codes the
 // table does not hold are added when allowed, other known codes are left alone.
@@ -15,7 +16,7 @@ class QuoteWriter
 {
 public:
     // `tradedCodes`: the codes that occur in any trade row.
-    QuoteWriter(TGnTbl &stock, QStringList tradedCodes);
+    QuoteWriter(Tdm &data, const QStringList &tradedCodes);
 
     // Whether the trimmed code is traded (compared ignoring case).
     [[nodiscard]] bool priceIsNeedUpdate(QStringView code) const;
@@ -32,8 +33,8 @@ public:
     int write(const QList<QuoteRow> &rows, bool mayAddUnknown, const std::function<void(int)> &progress = {});
 
 private:
-    bool writeRow(const QuoteRow &row, bool located);
+    [[nodiscard]] bool isTraded(const QString &code) const;
 
-    TGnTbl &m_stock;
-    QStringList m_traded;
+    Tdm &m_data;
+    QSet<QString> m_traded; // trimmed, upper case
 };

@@ -31,6 +31,7 @@ private slots:
     void wineDrivesInLetterOrderThenConfigured();
     void resolvesNamesIgnoringCase();
     void winePrefixFromEnvironment();
+    void defaultFoldersOnWineDriveC();
 };
 
 void TestQuoteDetection::finds_data()
@@ -112,6 +113,22 @@ void TestQuoteDetection::winePrefixFromEnvironment()
     QCOMPARE(QuoteDetection::defaultWinePrefix(), QDir::home().filePath(QStringLiteral(".wine")));
     if (!saved.isEmpty())
         qputenv("WINEPREFIX", saved);
+}
+
+void TestQuoteDetection::defaultFoldersOnWineDriveC()
+{
+    QTemporaryDir dir;
+    const QString driveC = dir.filePath(QStringLiteral("dosdevices/c:"));
+    const QStringList folders = QuoteDetection::defaultFolders(dir.path());
+    QCOMPARE(folders.size(), 17);
+    QCOMPARE(folders.at(0), driveC + QStringLiteral("/yyy"));
+    QCOMPARE(folders.at(5), driveC + QStringLiteral("/Program Files/slon2000"));
+    QCOMPARE(folders.at(8), driveC + QStringLiteral("/Program Files/慧眼盘后股市分析系统普及版"));
+    QCOMPARE(folders.at(16), driveC + QStringLiteral("/TdxWRemote_NanFang"));
+    // A program installed where its installer puts it is what the search finds there.
+    install(folders.at(13), QStringLiteral("lond/dat/lonnow.sha"), 0);
+    QCOMPARE(QuoteDetection::findStockDataDir(QuoteDetection::roots(dir.path(), {})),
+             QStringLiteral("飞虎行情@") + folders.at(13));
 }
 
 QTEST_APPLESS_MAIN(TestQuoteDetection)

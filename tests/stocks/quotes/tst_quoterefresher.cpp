@@ -88,7 +88,7 @@ void TestQuoteRefresher::refresh()
     sh.write(hxtw("600000", QStringLiteral("浦发银行"), 10500) + hxtw("600001", QStringLiteral("白云机场"), 0)
              + hxtw("60a001", QStringLiteral("坏码"), 9000) + hxtw("600001", QStringLiteral("白云机场"), 9000));
     sh.close();
-    QuoteWriter writer(*f.data->Stock, {});
+    QuoteWriter writer(*f.data, {});
     QStringList shown;
     int rebuilt = 0;
     QuoteRefresher refresher(*f.data->Stock, writer,
@@ -121,7 +121,7 @@ void TestQuoteRefresher::noNestedRefresh()
     QVERIFY(sh.open(QIODevice::WriteOnly));
     sh.write(hxtw("600000", QStringLiteral("浦发银行"), 10500));
     sh.close();
-    QuoteWriter writer(*f.data->Stock, {});
+    QuoteWriter writer(*f.data, {});
     int rebuilt = 0;
     QuoteRefresher *self = nullptr;
     QuoteRefresher refresher(*f.data->Stock, writer,
@@ -148,7 +148,7 @@ void TestQuoteRefresher::missingFilesByTimer()
     QFETCH(int, messages);
     StockFixture f;
     QTemporaryDir quotes;
-    QuoteWriter writer(*f.data->Stock, {});
+    QuoteWriter writer(*f.data, {});
     QStringList shown;
     QuoteRefresher refresher(*f.data->Stock, writer,
                              {[&] { return QuoteRefresher::Source{program, quotes.path(), QStringLiteral("1")}; },
@@ -162,7 +162,7 @@ void TestQuoteRefresher::missingFilesByTimer()
 void TestQuoteRefresher::sourceChangeForcesRead()
 {
     StockFixture f;
-    QuoteWriter writer(*f.data->Stock, {});
+    QuoteWriter writer(*f.data, {});
     QuoteRefresher refresher(*f.data->Stock, writer, {});
     QCOMPARE(refresher.shFiletime(), QStringLiteral("0"));
     refresher.sourceChanged(QDateTime(QDate(2000, 1, 1), QTime(18, 0)));

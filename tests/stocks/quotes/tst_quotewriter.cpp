@@ -38,6 +38,7 @@ private slots:
     void writes();
     void addGate_data();
     void addGate();
+    void sameCodeTwiceAndTradedCaseless();
 };
 
 void TestQuoteWriter::writes_data()
@@ -65,7 +66,7 @@ void TestQuoteWriter::writes()
     StockFixture f;
     f.quote(QStringLiteral("600000"), QStringLiteral("旧名"), "9");
     f.quote(QStringLiteral("600001"), QStringLiteral("旧名"), "8");
-    QuoteWriter writer(*f.data->Stock, {QStringLiteral("600000")});
+    QuoteWriter writer(*f.data, {QStringLiteral("600000")});
     writer.addTradedCode(QStringLiteral(" 600003 "));
     QuoteRow first = quote("600000", "浦发银行", "10.5");
     first.last = money("10.25");
@@ -95,6 +96,22 @@ void TestQuoteWriter::addGate()
     QFETCH(QString, lastAdd);
     QFETCH(bool, mayAdd);
     QCOMPARE(QuoteWriter::mayAddUnknownCodes(gated, lastAdd, QStringLiteral("2026.12.13")), mayAdd);
+}
+
+// A traded code added by a record is updated by a later record of the same read, not
+// added twice; a traded code is matched whatever its case; a name longer than the
+// field is cut, not refused.
+void TestQuoteWriter::sameCodeTwiceAndTradedCaseless()
+{
+    StockFixture f;
+    f.quote(QStringLiteral("S00001"), QStringLiteral("旧名"), "3");
+    QuoteWriter writer(*f.data, {QStringLiteral("s00001"), QStringLiteral("600010")});
+    const int count = writer.write({quote("600010", "新股", "5"), quote("600010", "新股", "6"),
+                                    quote("S00001", "一个很长很长的股票名称", "4")},
+                                   true);
+    QCOMPARE(count, 3);
+    QCOMPARE(table(f.data->Stock), (QStringList{QStringLiteral("600010|新股|6.00|-"),
+                                                QStringLiteral("S00001|一个很长|4.00|-")}));
 }
 
 QTEST_MAIN(TestQuoteWriter)
