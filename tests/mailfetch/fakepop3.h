@@ -7,8 +7,9 @@
 class QTcpSocket;
 
 // A POP3 server of a few lines for what dovecot cannot be made to do: it
-// serves one message and, while `retrFailures` is above 0, sends half of it on
-// RETR and then drops the connection (or, with `stallInstead`, goes silent).
+// serves one message, keeps no unique ids (no UIDL) and, while `retrFailures`
+// is above 0, sends half of the message on RETR and then drops the connection
+// (or, with `stallInstead`, goes silent).
 class FakePop3 : public QObject
 {
     Q_OBJECT
