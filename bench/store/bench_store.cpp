@@ -22,6 +22,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -391,6 +392,32 @@ void BM_Inflate(benchmark::State &state, Which which)
     setRates(state, table, *bytes);
 }
 
+// Reading the MailList entry alone (decrypt, inflate, checks), to split a load
+// into the archive's part and the table's.
+void BM_ReadEntry(benchmark::State &state)
+{
+    const QByteArray *bytes = nullptr;
+    TGnTbl *table = prepared(Which::Mail, &bytes);
+    if (!table || (!table->isActive() && !table->Open()) || !table->Save()) {
+        state.SkipWithError("setup failed");
+        return;
+    }
+    std::vector<char> chunk(1 << 20);
+    for (auto _ : state) {
+        qint64 total = 0;
+        const StoreError error = table->database()->readEntry(table->fileName(), [&](QIODevice *entry, QString *) {
+            for (qint64 n = 0; (n = entry->read(chunk.data(), qint64(chunk.size()))) > 0;)
+                total += n;
+            return true;
+        });
+        if (error.isError() || total == 0) {
+            state.SkipWithError("read failed");
+            break;
+        }
+    }
+    setRates(state, table, *bytes);
+}
+
 // A value as SQLite stores it, read out once so that the yardstick only binds.
 struct Cell
 {
@@ -496,6 +523,7 @@ BENCHMARK_CAPTURE(BM_Load, MailList, Which::Mail)->Unit(benchmark::kMillisecond)
 BENCHMARK_CAPTURE(BM_Encode, MailList, Which::Mail)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Deflate, MailList, Which::Mail)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Inflate, MailList, Which::Mail)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadEntry)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InflateInsert)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(BM_Save, Wide, Which::Wide)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Load, Wide, Which::Wide)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -1,5 +1,6 @@
 #include "tgntbl.h"
 
+#include "blockreader.h"
 #include "tablecodec.h"
 #include "tgndb.h"
 
@@ -155,7 +156,8 @@ bool TGnTbl::loadRows(QIODevice *entry, QString *why)
     (void)sqlExec(m_db, QStringLiteral("DELETE FROM %1").arg(sqlName()));
     if (entry->bytesAvailable() == 0)
         return true; // an empty entry is an empty table
-    TableCodec::Reader reader(entry);
+    BlockReader blocks(entry);
+    TableCodec::Reader reader(&blocks);
     TableLayout stored;
     if (!reader.readLayout(&stored)) {
         *why = reader.error();

@@ -24,6 +24,7 @@ private slots:
     void tableWithoutFieldsCannotOpen();
     void validatorRefusesTextAndKeepsValue();
     void appendingManyRecordsStaysLinear();
+    void entryOfManyMegabytesLoadsWhole();
 };
 
 void TestTable::everyTypeRoundTrips()
@@ -323,6 +324,35 @@ void TestTable::appendingManyRecordsStaysLinear()
     QCOMPARE(changed.size(), 20000);
     QVERIFY(table->last());
     QCOMPARE(table->value(u"Id").toInt(), 19999);
+}
+
+void TestTable::entryOfManyMegabytesLoadsWhole()
+{
+    // Entries are read in blocks of a megabyte: values of every length must
+    // come whole across the block edges, one of them longer than a block.
+    StoreFixture f;
+    TGnTbl *table = f.table(QStringLiteral("Big"), {},
+                            {Fields::integer(QStringLiteral("Id")), Fields::memo(QStringLiteral("Body"))});
+    QVERIFY(table->Open());
+    QStringList bodies;
+    for (int i = 0; i < 3000; ++i)
+        bodies << QStringLiteral("%1 正文").arg(i).repeated(1 + i % 97);
+    bodies[1500] = QStringLiteral("长").repeated(600000);
+    for (int i = 0; i < bodies.size(); ++i) {
+        QVERIFY(table->append());
+        QVERIFY(table->setValue(u"Id", i));
+        QVERIFY(table->setValue(u"Body", bodies[i]));
+        QVERIFY(table->post());
+    }
+    QVERIFY(table->Close());
+
+    QVERIFY(table->Open());
+    QCOMPARE(table->recordCount(), int(bodies.size()));
+    int i = 0;
+    for (bool more = table->first(); more; more = table->next(), ++i) {
+        QCOMPARE(table->value(u"Id").toInt(), i);
+        QCOMPARE(table->value(u"Body").toString(), bodies[i]);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTable)
