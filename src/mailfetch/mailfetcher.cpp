@@ -151,17 +151,37 @@ void MailFetcher::startRecord(int acntId, const QSet<QByteArray> &ids)
 void MailFetcher::report(const StorerReport &report)
 {
     m_reports << report;
+    schedule();
+}
+
+void MailFetcher::schedule()
+{
+    if (!m_scheduled && !m_reports.isEmpty()) {
+        m_scheduled = true;
+        QMetaObject::invokeMethod(this, &MailFetcher::handleNext, Qt::QueuedConnection);
+    }
+}
+
+void MailFetcher::handleNext()
+{
+    m_scheduled = false;
     if (m_handling)
-        return;
+        return; // the step in progress schedules the next when it ends
     m_handling = true;
-    while (!m_reports.isEmpty()) {
-        const StorerReport next = m_reports.takeFirst();
-        if (const auto *batch = std::get_if<StoredBatch>(&next))
-            listStored(*batch);
-        else
-            mailboxDone(std::get<int>(next));
+    if (std::holds_alternative<StoredBatch>(m_reports.first())) {
+        // Every batch stored so far gets its rows, and the list is saved once.
+        StoredBatch all;
+        while (!m_reports.isEmpty() && std::holds_alternative<StoredBatch>(m_reports.first())) {
+            const StoredBatch batch = std::get<StoredBatch>(m_reports.takeFirst());
+            all.messages << batch.messages;
+            all.results << batch.results;
+        }
+        listStored(all);
+    } else {
+        mailboxDone(std::get<int>(m_reports.takeFirst()));
     }
     m_handling = false;
+    schedule();
 }
 
 void MailFetcher::listStored(const StoredBatch &batch)
@@ -201,6 +221,14 @@ void MailFetcher::mailboxDone(int acntId)
         emit statusText(other == m_running.cend() ? QString() : other->status);
         return;
     }
+    // The log is saved in a turn of its own, after the record's save.
+    QMetaObject::invokeMethod(this, &MailFetcher::finishCheck, Qt::QueuedConnection);
+}
+
+void MailFetcher::finishCheck()
+{
+    if (isRunning())
+        return; // another check began in between
     emit statusText({});
     log(QStringLiteral("CheckMail"), {}, LangStr(u"EndStr"));
     (void)m_data.MailLog->Save();

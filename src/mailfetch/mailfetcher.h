@@ -76,8 +76,11 @@ private:
     void showProgress(int acntId, MailFetchThread::Stage stage, int count);
     void startRecord(int acntId, const QSet<QByteArray> &ids);
     void report(const StorerReport &report);
+    void handleNext();
+    void schedule();
     void listStored(const StoredBatch &batch);
     void mailboxDone(int acntId);
+    void finishCheck();
     void log(const QString &key, const QString &suffix, const QString &text);
 
     Tdm &m_data;
@@ -89,7 +92,10 @@ private:
     bool m_trace = false;
     QList<MailboxJob> m_waiting;
     QHash<int, Mailbox> m_running; // by AcntID
-    // Reports wait here while one is handled: saving the list may process events.
+    // Reports wait here and are handled one step per turn of the event loop, so
+    // that saves never follow one another without the window getting its turn.
+    // Saving the list may process events: a step is never begun inside another.
     QList<StorerReport> m_reports;
+    bool m_scheduled = false;
     bool m_handling = false;
 };
