@@ -46,7 +46,7 @@ void FakePop3::reply(QTcpSocket *socket, const QByteArray &command)
         const QByteArray &sent = retrMessage.isEmpty() ? m_message : retrMessage;
         socket->write("+OK " + QByteArray::number(sent.size()) + " octets\r\n" + sent + ".\r\n");
     } else if (verb == "UIDL") {
-        socket->write("-ERR unknown command\r\n"); // a server that keeps no ids
+        socket->write(uidlListing.isEmpty() ? QByteArray("-ERR unknown command\r\n") : "+OK\r\n" + uidlListing + ".\r\n");
     } else if (verb == "QUIT") {
         socket->write("+OK bye\r\n");
         socket->disconnectFromHost();

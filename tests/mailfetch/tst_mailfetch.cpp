@@ -112,7 +112,8 @@ private slots:
     void anotherTimeZoneDownloadsNothingAgain_data();
     void anotherTimeZoneDownloadsNothingAgain();
     void messageWhoseRowWasNotSavedIsListedNextCheck();
-    void withoutUidlTheStoreTellsWhatIsFetched();
+    void eachMessageIsDownloadedOnce_data();
+    void eachMessageIsDownloadedOnce();
 };
 
 void TestMailFetch::initTestCase()
@@ -453,10 +454,22 @@ void TestMailFetch::messageWhoseRowWasNotSavedIsListedNextCheck()
     QCOMPARE(f.rows(), expectedRows(mails));
 }
 
-void TestMailFetch::withoutUidlTheStoreTellsWhatIsFetched()
+void TestMailFetch::eachMessageIsDownloadedOnce_data()
 {
+    QTest::addColumn<QByteArray>("uidlListing");
+    QTest::newRow("server without UIDL") << QByteArray();
+    QTest::newRow("UIDL with an id") << QByteArray("1 a1b2c3\r\n");
+    // Ids that cannot tell messages apart leave the store to decide.
+    QTest::newRow("UIDL without the message") << QByteArray("2 a1b2c3\r\n");
+    QTest::newRow("UIDL with a broken id") << QByteArray("1 a1 b2\r\n");
+}
+
+void TestMailFetch::eachMessageIsDownloadedOnce()
+{
+    QFETCH(QByteArray, uidlListing);
     const TestMail mail = TestMails::large(30000);
     FakePop3 server(mail.raw);
+    server.uidlListing = uidlListing;
     FetchFixture f;
     addTestMailbox(f, server.port());
 
