@@ -1,6 +1,5 @@
 #include "tgntbl.h"
 
-#include "blockreader.h"
 #include "tablecodec.h"
 #include "tgndb.h"
 
@@ -156,8 +155,7 @@ bool TGnTbl::loadRows(QIODevice *entry, QString *why)
     (void)sqlExec(m_db, QStringLiteral("DELETE FROM %1").arg(sqlName()));
     if (entry->bytesAvailable() == 0)
         return true; // an empty entry is an empty table
-    BlockReader blocks(entry);
-    TableCodec::Reader reader(&blocks);
+    TableCodec::Reader reader(entry);
     TableLayout stored;
     if (!reader.readLayout(&stored)) {
         *why = reader.error();
