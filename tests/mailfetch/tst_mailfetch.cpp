@@ -428,6 +428,7 @@ void TestMailFetch::messageWhoseRowWasNotSavedIsListedNextCheck()
     QVERIFY2(serve(dovecot, mails), qPrintable(dovecot.log()));
     FetchFixture f;
     addTestMailbox(f, dovecot.port());
+    QVERIFY(f.data->MailList->Save()); // the user's archive exists, as after a login
     // Once downloads begin, the user's archive cannot be written: a folder stands in its place.
     const QString archive = f.data->UserDB->archivePath();
     const QString kept = archive + QStringLiteral(".kept");
