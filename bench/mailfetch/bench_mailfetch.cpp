@@ -1,7 +1,9 @@
 // Fetching 1,000 messages of 20 KB from dovecot on loopback: the whole mail
-// check (TOP, LIST, RETR, storing, the message list) next to the curl command
-// line retrieving the same messages over one connection. Needs root (dovecot
-// serves the mailbox of another user).
+// check (UIDL, TOP, LIST, RETR, storing, the message list) next to the curl
+// command line retrieving the same messages over one connection plus the AES
+// key derivations that storing 1,000 entries cannot avoid (timed alone); and
+// the longest pause of the window thread's event loop during the check. Needs
+// root (dovecot serves the mailbox of another user).
 //
 //   nice -n 19 bench_mailfetch [benchmark flags]
 
@@ -15,6 +17,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QTimer>
+
+#include <openssl/evp.h>
 
 #include <cstdio>
 
@@ -26,6 +32,8 @@ constexpr int MessageBytes = 20 * 1024;
 TestPeers::Dovecot *dovecot = nullptr;
 double fetchSeconds = 0;
 double curlSeconds = 0;
+double derivationSeconds = 0;
+qint64 longestPauseMs = -1;
 
 QByteArray message(int number)
 {
@@ -41,6 +49,33 @@ QByteArray message(int number)
     return raw + QByteArray(MessageBytes - raw.size() - 2, 'e') + "\r\n";
 }
 
+// A 10 ms timer of the window thread that notes how late it comes.
+class PauseMeter
+{
+public:
+    static constexpr int TickMs = 10;
+
+    PauseMeter()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(TickMs);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.elapsed();
+            m_longest = std::max(m_longest, now - m_last - TickMs);
+            m_last = now;
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+    [[nodiscard]] qint64 longestMs() const { return m_longest; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
 void BM_MailCheck(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -49,15 +84,39 @@ void BM_MailCheck(benchmark::State &state)
         f.addMailbox(1, QStringLiteral("example.com"), QStringLiteral("testuser"), QStringLiteral("testpass"));
         QElapsedTimer clock;
         clock.start();
+        const PauseMeter pauses;
         const bool finished = f.check();
         const double seconds = double(clock.nsecsElapsed()) / 1e9;
         state.SetIterationTime(seconds);
         fetchSeconds = seconds;
+        longestPauseMs = std::max(longestPauseMs, pauses.longestMs());
         f.data->MailList->setFiltered(false);
         if (!finished || f.data->MailList->recordCount() != Messages || !f.problems().isEmpty())
             state.SkipWithError("the check did not store every message");
     }
     state.counters["msg/s"] = Messages / fetchSeconds;
+    state.counters["longest_pause_ms"] = double(longestPauseMs);
+}
+
+// What storing 1,000 AES-256 entries costs whatever the writer: one key
+// derivation each (PBKDF2-HMAC-SHA1, 1,000 rounds, 66 bytes from a 16-byte salt).
+void BM_KeyDerivations(benchmark::State &state)
+{
+    const QByteArray password = "container password";
+    for (auto _ : state) {
+        unsigned char salt[16];
+        unsigned char key[66];
+        QElapsedTimer clock;
+        clock.start();
+        for (int entry = 0; entry < Messages; ++entry) {
+            QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(salt), sizeof salt / sizeof(quint32));
+            if (PKCS5_PBKDF2_HMAC_SHA1(password.constData(), int(password.size()), salt, sizeof salt, 1000,
+                                       sizeof key, key) != 1)
+                state.SkipWithError("PBKDF2 failed");
+        }
+        derivationSeconds = double(clock.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(derivationSeconds);
+    }
 }
 
 // The storing part of the check alone: the same messages, in the batches the check stores them in.
@@ -74,8 +133,8 @@ void BM_StoreOnly(benchmark::State &state)
         const MessageStore store = f.store();
         QElapsedTimer clock;
         clock.start();
-        for (qsizetype first = 0; first < items.size(); first += MailFetcher::SaveBatch) {
-            for (const MessageStore::Stored &stored : store.storeAll(items.mid(first, MailFetcher::SaveBatch))) {
+        for (qsizetype first = 0; first < items.size(); first += FetchedMailStorer::BatchSize) {
+            for (const MessageStore::Stored &stored : store.storeAll(items.mid(first, FetchedMailStorer::BatchSize))) {
                 if (stored.error.isError())
                     state.SkipWithError("a message was not stored");
             }
@@ -107,6 +166,7 @@ void BM_CurlCommandLine(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_CurlCommandLine)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyDerivations)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MailCheck)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreOnly)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -130,7 +190,12 @@ int main(int argc, char **argv)
     dovecot = &server;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (fetchSeconds > 0 && curlSeconds > 0)
+    if (fetchSeconds > 0 && curlSeconds > 0) {
         std::printf("mail check / curl command line: %.2f\n", fetchSeconds / curlSeconds);
+        std::printf("mail check / (curl command line + key derivations): %.2f\n",
+                    fetchSeconds / (curlSeconds + derivationSeconds));
+        std::printf("longest pause of the window thread during a check: %lld ms\n",
+                    static_cast<long long>(longestPauseMs));
+    }
     return 0;
 }

@@ -1,6 +1,8 @@
 // Throughput of saving and loading whole archived tables, next to raw zlib
 // deflate/inflate of the same serialised bytes, so the overhead of the table
-// layer over plain compression can be read off directly.
+// layer over plain compression can be read off directly; and loading the
+// 100,000-row MailList next to inflating its entry plus inserting the same
+// rows through one bare prepared statement in one transaction.
 //
 //   bench_store [benchmark flags]   the timed benchmarks
 //   bench_store --memory            peak resident memory with the 100,000-row
@@ -13,12 +15,14 @@
 #include "storage/tgntbl.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <zlib.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -35,6 +39,10 @@ constexpr int MailRows = 100000;
 constexpr int WideRows = 20000;
 constexpr int WideColumns = 40;
 const char *const Password = "secret";
+
+// Seconds of one MailList load and of its yardstick, for the ratio printed at the end.
+double mailLoadSeconds = 0;
+double bareLoadSeconds = 0;
 
 // ---------------------------------------------------------------- test data
 
@@ -295,7 +303,10 @@ void BM_Load(benchmark::State &state, Which which)
         const auto start = std::chrono::steady_clock::now();
         const bool opened = table->Open();
         const auto stop = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+        const double seconds = std::chrono::duration<double>(stop - start).count();
+        state.SetIterationTime(seconds);
+        if (which == Which::Mail)
+            mailLoadSeconds = seconds;
         if (!opened || (rows >= 0 && table->recordCount() != rows)) {
             state.SkipWithError("open failed or lost rows");
             break;
@@ -343,6 +354,17 @@ void BM_Deflate(benchmark::State &state, Which which)
     state.counters["deflated_MB"] = double(outSize) / 1e6;
 }
 
+// The bytes deflated at level 1, as an archive entry holds them; `size` 0 on failure.
+std::vector<Bytef> deflated(const QByteArray &bytes, uLongf *size)
+{
+    std::vector<Bytef> packed(compressBound(uLong(bytes.size())));
+    *size = uLongf(packed.size());
+    if (compress2(packed.data(), size, reinterpret_cast<const Bytef *>(bytes.constData()), uLong(bytes.size()), 1)
+        != Z_OK)
+        *size = 0;
+    return packed;
+}
+
 void BM_Inflate(benchmark::State &state, Which which)
 {
     const QByteArray *bytes = nullptr;
@@ -351,10 +373,9 @@ void BM_Inflate(benchmark::State &state, Which which)
         state.SkipWithError("setup failed");
         return;
     }
-    std::vector<Bytef> packed(compressBound(uLong(bytes->size())));
-    uLongf packedSize = uLongf(packed.size());
-    if (compress2(packed.data(), &packedSize, reinterpret_cast<const Bytef *>(bytes->constData()),
-                  uLong(bytes->size()), 1) != Z_OK) {
+    uLongf packedSize = 0;
+    const std::vector<Bytef> packed = deflated(*bytes, &packedSize);
+    if (packedSize == 0) {
         state.SkipWithError("compress2 failed");
         return;
     }
@@ -371,12 +392,139 @@ void BM_Inflate(benchmark::State &state, Which which)
     setRates(state, table, *bytes);
 }
 
+// Reading the MailList entry alone (decrypt, inflate, checks), to split a load
+// into the archive's part and the table's.
+void BM_ReadEntry(benchmark::State &state)
+{
+    const QByteArray *bytes = nullptr;
+    TGnTbl *table = prepared(Which::Mail, &bytes);
+    if (!table || (!table->isActive() && !table->Open()) || !table->Save()) {
+        state.SkipWithError("setup failed");
+        return;
+    }
+    std::vector<char> chunk(1 << 20);
+    for (auto _ : state) {
+        qint64 total = 0;
+        const StoreError error = table->database()->readEntry(table->fileName(), [&](QIODevice *entry, QString *) {
+            for (qint64 n = 0; (n = entry->read(chunk.data(), qint64(chunk.size()))) > 0;)
+                total += n;
+            return true;
+        });
+        if (error.isError() || total == 0) {
+            state.SkipWithError("read failed");
+            break;
+        }
+    }
+    setRates(state, table, *bytes);
+}
+
+// A value as SQLite stores it, read out once so that the yardstick only binds.
+struct Cell
+{
+    int type = SQLITE_NULL;
+    qint64 integer = 0;
+    double real = 0;
+    QByteArray text;
+};
+
+std::vector<std::vector<Cell>> rowsOf(Tdm &data, TGnTbl *table)
+{
+    std::vector<std::vector<Cell>> rows;
+    SqlStmt select(data.handle(), QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                      .arg(Fields::columnList(table->fields()), table->sqlName()));
+    sqlite3_stmt *stmt = select.get();
+    while (select.next()) {
+        std::vector<Cell> row(size_t(table->fields().size()));
+        for (int i = 0; i < int(row.size()); ++i) {
+            row[size_t(i)].type = sqlite3_column_type(stmt, i);
+            row[size_t(i)].integer = sqlite3_column_int64(stmt, i);
+            row[size_t(i)].real = sqlite3_column_double(stmt, i);
+            if (row[size_t(i)].type == SQLITE_TEXT)
+                row[size_t(i)].text = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
+                                                 sqlite3_column_bytes(stmt, i));
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// The same table as the store makes it, under another name.
+QString bareTableSql(TGnTbl *table)
+{
+    QStringList columns;
+    for (const FieldDef &field : table->fields()) {
+        columns << Fields::quoted(field.name) + u' ' + Fields::sqlType(field.type)
+                       + (field.type == FieldType::AutoInc ? QStringLiteral(" PRIMARY KEY AUTOINCREMENT") : QString());
+    }
+    return QStringLiteral("CREATE TABLE Bare (%1)").arg(columns.join(u','));
+}
+
+// The yardstick of a MailList load: inflate its serialised bytes, then insert
+// the same rows, already decoded, through one bare prepared statement.
+void BM_InflateInsert(benchmark::State &state)
+{
+    const QByteArray *bytes = nullptr;
+    TGnTbl *table = prepared(Which::Mail, &bytes);
+    if (!table || (!table->isActive() && !table->Open())) {
+        state.SkipWithError("setup failed");
+        return;
+    }
+    Tdm &data = *fixture().data;
+    const std::vector<std::vector<Cell>> rows = rowsOf(data, table);
+    uLongf packedSize = 0;
+    const std::vector<Bytef> packed = deflated(*bytes, &packedSize);
+    if (packedSize == 0) {
+        state.SkipWithError("compress2 failed");
+        return;
+    }
+    const QString insertSql = QStringLiteral("INSERT INTO Bare (%1) VALUES (%2)")
+                                  .arg(Fields::columnList(table->fields()), Fields::placeholders(table->fields().size()));
+    std::vector<Bytef> out(size_t(bytes->size()));
+    for (auto _ : state) {
+        (void)sqlExec(data.handle(), QStringLiteral("DROP TABLE IF EXISTS Bare"));
+        (void)sqlExec(data.handle(), bareTableSql(table));
+        const auto start = std::chrono::steady_clock::now();
+        uLongf outSize = uLongf(out.size());
+        bool ok = uncompress(out.data(), &outSize, packed.data(), packedSize) == Z_OK;
+        (void)sqlExec(data.handle(), QStringLiteral("BEGIN"));
+        SqlStmt insert(data.handle(), insertSql);
+        sqlite3_stmt *stmt = insert.get();
+        for (const std::vector<Cell> &row : rows) {
+            for (int i = 0; i < int(row.size()); ++i) {
+                const Cell &cell = row[size_t(i)];
+                if (cell.type == SQLITE_INTEGER)
+                    sqlite3_bind_int64(stmt, i + 1, cell.integer);
+                else if (cell.type == SQLITE_FLOAT)
+                    sqlite3_bind_double(stmt, i + 1, cell.real);
+                else if (cell.type == SQLITE_TEXT)
+                    sqlite3_bind_text(stmt, i + 1, cell.text.constData(), int(cell.text.size()), SQLITE_STATIC);
+                else
+                    sqlite3_bind_null(stmt, i + 1);
+            }
+            ok = sqlite3_step(stmt) == SQLITE_DONE && ok;
+            sqlite3_reset(stmt);
+        }
+        (void)sqlExec(data.handle(), QStringLiteral("COMMIT"));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        bareLoadSeconds = seconds;
+        if (!ok) {
+            state.SkipWithError("inflate or insert failed");
+            break;
+        }
+    }
+    (void)sqlExec(data.handle(), QStringLiteral("DROP TABLE IF EXISTS Bare"));
+    setRates(state, table, *bytes);
+}
+
 // Wall time throughout: saving and loading go through the file system.
 BENCHMARK_CAPTURE(BM_Save, MailList, Which::Mail)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Load, MailList, Which::Mail)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(BM_Encode, MailList, Which::Mail)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Deflate, MailList, Which::Mail)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Inflate, MailList, Which::Mail)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadEntry)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InflateInsert)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(BM_Save, Wide, Which::Wide)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Load, Wide, Which::Wide)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(BM_Encode, Wide, Which::Wide)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -493,6 +641,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
+    if (mailLoadSeconds > 0 && bareLoadSeconds > 0)
+        std::printf("MailList load / (inflate + bare insert): %.2f\n", mailLoadSeconds / bareLoadSeconds);
     if (g_fixture) {
         std::printf("serialised: MailList %lld bytes, Wide %lld bytes; VmHWM of this run %ld kB "
                     "(includes both tables; use --memory for a clean figure)\n",

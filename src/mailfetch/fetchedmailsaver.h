@@ -8,9 +8,9 @@
 
 class Tdm;
 
-// Puts downloaded messages into the store and the message list. A message
-// becomes a row only once its text is stored, and a message the store already
-// holds gets no second row. User-interface thread only.
+// Lists stored messages in the message list. A message becomes a row only once
+// its text is stored, and a message that has a row already gets no second one.
+// User-interface thread only.
 class FetchedMailSaver
 {
 public:
@@ -19,13 +19,19 @@ public:
     struct Outcome
     {
         int added = 0;
-        QList<FetchedMessage> failed; // could not be stored; no row was made
+        QList<qsizetype> listed; // have a row, and the list is saved
+        QList<qsizetype> failed; // could not be stored or given a row
+        StoreError saveError;    // the list could not be saved: its new rows are not listed
     };
 
-    // Stores the messages, adds their rows and saves the list once.
+    // Adds the rows of messages a store has put into the containers (`stored`
+    // as MessageStore::storeAll gave it) and saves the list once.
+    [[nodiscard]] Outcome list(const QList<FetchedMessage> &messages, const QList<MessageStore::Stored> &stored);
+    // Stores the messages, then lists them.
     [[nodiscard]] Outcome save(const QList<FetchedMessage> &messages);
 
 private:
+    [[nodiscard]] bool hasRow(const FetchedMessage &message) const;
     [[nodiscard]] bool addRow(const FetchedMessage &message);
 
     Tdm &m_data;

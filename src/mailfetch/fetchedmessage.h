@@ -8,11 +8,14 @@
 #include <QMetaType>
 
 // A message on the server on its way from a worker to the message list: its
-// number on the server, its header values, the server's size, and once
-// downloaded its raw text as the server sent it.
+// mailbox, its number and unique id (UIDL, when the server gives one) on the
+// server, its header values, the server's size, and once downloaded its raw
+// text as the server sent it.
 struct FetchedMessage
 {
+    int acntId = 0;
     int number = 0;
+    QByteArray uidl;
     FetchedHeader header;
     qint64 size = 0;
     QByteArray content;

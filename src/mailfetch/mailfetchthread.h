@@ -5,15 +5,18 @@
 
 #include "mail/messagestore.h"
 
+#include <QSemaphore>
 #include <QThread>
 
 #include <atomic>
 
 // The fetch of one mailbox on a thread of its own: logs in, walks the messages
-// on the server, and downloads those the store does not hold yet. Messages stay
-// on the server. It touches neither windows nor tables: everything it finds is
-// emitted, and reaches the user-interface thread through queued connections.
-// Log rows name a language key, which that thread looks up.
+// on the server, and downloads those not fetched yet. Where the server gives
+// unique ids (UIDL) and the mailbox has a record of them, a message is new when
+// its id is not recorded; otherwise when the store does not hold it. Messages
+// stay on the server. It touches neither windows nor tables: everything it
+// finds is emitted, and reaches other threads through queued connections. Log
+// rows name a language key, which the user-interface thread looks up.
 class MailFetchThread : public QThread
 {
     Q_OBJECT
@@ -29,6 +32,8 @@ public:
     void requestStop() { m_stop = true; }
     // Receives the POP3 dialogue with credentials masked (set before start).
     void setTrace(bool on) { m_trace = on; }
+    // The answer to uidlRecordStarted: whether the record was written. Any thread.
+    void recordWritten(bool written);
 
 signals:
     // What the fetch is doing; `count` is the number of the message being downloaded.
@@ -36,14 +41,26 @@ signals:
     // A log row: the key's text followed by `suffix` is the log name.
     void logEntry(const QString &key, const QString &suffix, const QString &text);
     void messageFetched(int acntId, const FetchedMessage &message);
+    // The ids of every message on the server, when all of them were listed.
+    void uidlsOnServer(int acntId, const QSet<QByteArray> &ids);
+    // The mailbox's first record: the ids of the messages the store holds
+    // already. Nothing is downloaded until recordWritten() says it was written,
+    // so that a message stored from now on is never taken for an old one.
+    void uidlRecordStarted(int acntId, const QSet<QByteArray> &ids);
     void traceLine(const QByteArray &line);
 
 protected:
     void run() override;
 
 private:
-    // Header and size of every message, up to the first that cannot be read.
-    [[nodiscard]] QList<FetchedMessage> listMessages(Pop3Session &session, int count);
+    // The server's ids of messages 1 to `count`; none when they are not to be used.
+    [[nodiscard]] QList<QByteArray> uniqueIds(Pop3Session &session, int count);
+    // Header and size of every message not recorded as listed, up to the first that cannot be read.
+    [[nodiscard]] QList<FetchedMessage> listMessages(Pop3Session &session, int count, const QList<QByteArray> &ids,
+                                                     bool *complete);
+    // Which of the listed messages count as fetched already; false when the fetch must end.
+    [[nodiscard]] bool fetchedAlready(const QList<FetchedMessage> &listed, bool byUidl, QList<bool> *fetched);
+    [[nodiscard]] bool waitForRecord();
     // False when the fetch must end (a stop).
     [[nodiscard]] bool download(Pop3Session &session, FetchedMessage &message, int ordinal);
     // Logs a failed command unless a stop ended it.
@@ -53,4 +70,6 @@ private:
     MessageStore m_store;
     std::atomic_bool m_stop = false;
     bool m_trace = false;
+    QSemaphore m_recordAnswered;
+    std::atomic_bool m_recordWritten = false;
 };

@@ -4,6 +4,9 @@
 
 #include <curl/curl.h>
 
+#include <QSet>
+
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -232,4 +235,31 @@ Pop3Result Pop3Session::retrieve(int message, QByteArray *content)
 {
     content->clear();
     return perform(u'/' + QString::number(message), {}, true, content);
+}
+
+Pop3Result Pop3Session::uniqueIds(int count, QList<QByteArray> *ids)
+{
+    ids->clear();
+    QByteArray listing;
+    Pop3Result result = perform(QStringLiteral("/"), "UIDL", true, &listing);
+    if (!result.ok)
+        return result;
+    QList<QByteArray> byNumber(count);
+    for (const QByteArray &line : listing.split('\n')) {
+        const QList<QByteArray> words = line.simplified().split(' ');
+        bool isNumber = false;
+        const int number = words.first().toInt(&isNumber);
+        if (isNumber && number >= 1 && number <= count && words.size() == 2)
+            byNumber[number - 1] = words[1];
+    }
+    // Ids are 1 to 70 characters from 0x21 to 0x7e, one per message; anything
+    // else cannot be trusted to tell messages apart.
+    const auto usable = [](const QByteArray &id) {
+        return !id.isEmpty() && id.size() <= 70
+               && std::all_of(id.cbegin(), id.cend(), [](char c) { return c >= 0x21 && c <= 0x7e; });
+    };
+    if (!std::all_of(byNumber.cbegin(), byNumber.cend(), usable) || QSet(byNumber.cbegin(), byNumber.cend()).size() != count)
+        return Pop3Result::failed(QStringLiteral("UIDL without a usable id for every message"));
+    *ids = byNumber;
+    return result;
 }

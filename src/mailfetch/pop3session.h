@@ -55,6 +55,9 @@ public:
     [[nodiscard]] Pop3Result size(int message, qint64 *bytes);
     // RETR n: the whole message n.
     [[nodiscard]] Pop3Result retrieve(int message, QByteArray *content);
+    // UIDL: the server's unique id of messages 1 to `count`, in order. Fails
+    // when the server has no UIDL or leaves a message without a usable id.
+    [[nodiscard]] Pop3Result uniqueIds(int count, QList<QByteArray> *ids);
 
 private:
     struct Transfer;

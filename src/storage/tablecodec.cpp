@@ -5,14 +5,33 @@
 
 #include <sqlite3.h>
 
+#include <QIODevice>
+
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace TableCodec {
 
 namespace {
 
 const QString FormatName = QStringLiteral("orlipane-table");
+
+// An IEEE half-precision number, which other CBOR writers use for small floats.
+double halfToDouble(quint16 bits)
+{
+    const int exponent = (bits >> 10) & 0x1f;
+    const int mantissa = bits & 0x3ff;
+    double value = 0;
+    if (exponent == 0)
+        value = std::ldexp(mantissa, -24);
+    else if (exponent == 31)
+        value = mantissa == 0 ? std::numeric_limits<double>::infinity() : std::numeric_limits<double>::quiet_NaN();
+    else
+        value = std::ldexp(mantissa + 1024, exponent - 25);
+    return bits & 0x8000 ? -value : value;
+}
 
 // A CBOR writer straight into a byte array. QCborStreamWriter goes through a
 // QIODevice call per value, and QByteArray::append per byte is not much
@@ -191,8 +210,28 @@ bool encode(sqlite3 *db, const QString &sqlTable, const TableLayout &layout, QBy
 }
 
 Reader::Reader(QIODevice *device)
-    : m_reader(device)
+    : m_device(device)
 {
+}
+
+bool Reader::fill(qsizetype bytes)
+{
+    if (m_buffer.size() - m_at >= bytes)
+        return true;
+    // What is read goes, but the texts of the row still to be bound stay.
+    const qsizetype drop = m_pending.isEmpty() ? m_at : qsizetype(m_pending.first().offset - m_base);
+    m_buffer.remove(0, drop);
+    m_base += drop;
+    m_at -= drop;
+    while (m_buffer.size() - m_at < bytes) {
+        const qsizetype had = m_buffer.size();
+        m_buffer.resize(had + std::max(BlockSize, bytes - (had - m_at)));
+        const qint64 read = m_device->read(m_buffer.data() + had, m_buffer.size() - had);
+        m_buffer.resize(had + std::max<qint64>(read, 0));
+        if (read <= 0)
+            return false;
+    }
+    return true;
 }
 
 bool Reader::fail(const QString &why)
@@ -283,6 +322,25 @@ bool Reader::readIndexes(QList<IndexDef> *indexes)
 
 bool Reader::readLayout(TableLayout *layout)
 {
+    // The layout is parsed from the start of the buffer, which grows until it
+    // holds the whole layout or the whole entry.
+    for (qsizetype want = BlockSize;; want *= 2) {
+        const bool more = fill(want);
+        m_reader.clear();
+        m_reader.addData(m_buffer);
+        m_error.clear();
+        if (parseLayout(layout)) {
+            m_at = qsizetype(m_reader.currentOffset());
+            m_reader.clear();
+            return true;
+        }
+        if (!more || m_reader.lastError() != QCborError::EndOfFile)
+            return false;
+    }
+}
+
+bool Reader::parseLayout(TableLayout *layout)
+{
     *layout = {};
     if (!m_reader.isMap() || !m_reader.enterContainer())
         return fail(QStringLiteral("not a table"));
@@ -316,7 +374,10 @@ bool Reader::readLayout(TableLayout *layout)
         } else if (key == u"rows") {
             if (!formatSeen || !fieldsSeen)
                 return fail(QStringLiteral("rows before the field list"));
-            if (!m_reader.isArray() || !m_reader.enterContainer())
+            if (!m_reader.isArray())
+                return fail(QStringLiteral("row list expected"));
+            m_rowsLeft = m_reader.isLengthKnown() ? qint64(m_reader.length()) : -1;
+            if (!m_reader.enterContainer())
                 return fail(QStringLiteral("row list expected"));
             m_atRows = true;
             return true;
@@ -327,57 +388,144 @@ bool Reader::readLayout(TableLayout *layout)
     return fail(QStringLiteral("no rows"));
 }
 
+bool Reader::readHead(Head *head)
+{
+    if (!fill(1))
+        return false;
+    const auto first = quint8(m_buffer[m_at++]);
+    head->major = first >> 5;
+    head->info = first & 0x1f;
+    head->argument = quint64(head->info);
+    if (head->info == 31) // indefinite length, or a break; not for numbers and tags
+        return head->major == 2 || head->major == 3 || head->major == 4 || head->major == 5 || head->major == 7;
+    if (head->info < 24)
+        return true;
+    if (head->info > 27)
+        return false;
+    const int bytes = 1 << (head->info - 24);
+    if (!fill(bytes))
+        return false;
+    head->argument = 0;
+    for (int i = 0; i < bytes; ++i)
+        head->argument = head->argument << 8 | quint8(m_buffer[m_at++]);
+    return true;
+}
+
+bool Reader::atBreak()
+{
+    if (!fill(1) || quint8(m_buffer[m_at]) != 0xff)
+        return false;
+    ++m_at;
+    return true;
+}
+
+// A text or byte string, definite or in chunks.
+bool Reader::readTextInto(const Head &head, QByteArray *text)
+{
+    if (head.info != 31) {
+        if (head.argument > quint64(std::numeric_limits<int>::max()) || !fill(qsizetype(head.argument)))
+            return false;
+        text->append(m_buffer.constData() + m_at, qsizetype(head.argument));
+        m_at += qsizetype(head.argument);
+        return true;
+    }
+    while (!atBreak()) {
+        Head chunk;
+        if (!readHead(&chunk) || chunk.major != head.major || chunk.info == 31 || !readTextInto(chunk, text))
+            return false;
+    }
+    return true;
+}
+
+bool Reader::skipItem(const Head &head, int depth)
+{
+    if (depth > 64)
+        return false;
+    switch (head.major) {
+    case 2:
+    case 3: {
+        QByteArray ignored;
+        return readTextInto(head, &ignored);
+    }
+    case 4:
+    case 5: {
+        const quint64 items = head.major == 5 ? head.argument * 2 : head.argument;
+        for (quint64 i = 0; head.info == 31 ? !atBreak() : i < items; ++i) {
+            Head inner;
+            if (!readHead(&inner) || !skipItem(inner, depth + 1))
+                return false;
+        }
+        return true;
+    }
+    case 6: {
+        Head tagged;
+        return readHead(&tagged) && skipItem(tagged, depth + 1);
+    }
+    default:
+        return head.major != 7 || head.info != 31; // a break is no item
+    }
+}
+
 bool Reader::bindValue(SqlStmt &insert, int parameter)
 {
     sqlite3_stmt *stmt = insert.get();
-    switch (m_reader.type()) {
-    case QCborStreamReader::UnsignedInteger:
-    case QCborStreamReader::NegativeInteger:
+    Head head;
+    if (!readHead(&head))
+        return false;
+    switch (head.major) {
+    case 0:
         if (parameter > 0)
-            sqlite3_bind_int64(stmt, parameter, qint64(m_reader.toInteger()));
-        return m_reader.next();
-    case QCborStreamReader::Float16:
-    case QCborStreamReader::Float:
-    case QCborStreamReader::Double: {
-        const double value = m_reader.isDouble() ? m_reader.toDouble()
-                             : m_reader.isFloat() ? double(m_reader.toFloat())
-                                                  : double(m_reader.toFloat16());
+            sqlite3_bind_int64(stmt, parameter, qint64(head.argument));
+        return true;
+    case 1:
         if (parameter > 0)
-            sqlite3_bind_double(stmt, parameter, value);
-        return m_reader.next();
-    }
-    case QCborStreamReader::SimpleType:
-        if (m_reader.isBool()) {
+            sqlite3_bind_int64(stmt, parameter, qint64(~head.argument)); // -1 - argument
+        return true;
+    case 3: {
+        // Text is bound as the UTF-8 it is stored in, straight from the buffer
+        // once the row is read, so that neither this reader nor SQLite copies it.
+        if (head.info != 31) {
+            if (head.argument > quint64(std::numeric_limits<int>::max()) || !fill(qsizetype(head.argument)))
+                return false;
             if (parameter > 0)
-                sqlite3_bind_int64(stmt, parameter, m_reader.toBool() ? 1 : 0);
-        } else if (parameter > 0) {
-            sqlite3_bind_null(stmt, parameter);
+                m_pending << PendingText{parameter, m_base + m_at, int(head.argument)};
+            m_at += qsizetype(head.argument);
+            return true;
         }
-        return m_reader.next();
-    case QCborStreamReader::TextString: {
-        // Text is copied as the UTF-8 it is stored in, without a round trip through UTF-16.
-        // Each parameter has its own buffer, alive until the row is inserted, so
-        // SQLite can use the text without copying it again.
         QByteArray &text = m_texts[parameter]; // slot 0 takes the skipped ones
         text.truncate(0);
-        QCborStreamReader::StringResult<qsizetype> chunk;
-        do {
-            const qsizetype size = std::max<qsizetype>(m_reader.currentStringChunkSize(), 0);
-            const qsizetype at = text.size();
-            text.resize(at + size);
-            chunk = m_reader.readStringChunk(text.data() + at, size);
-            if (chunk.status == QCborStreamReader::Error)
-                return fail(QStringLiteral("broken text"));
-            text.truncate(at + (chunk.status == QCborStreamReader::Ok ? chunk.data : 0));
-        } while (chunk.status == QCborStreamReader::Ok);
+        if (!readTextInto(head, &text))
+            return false;
         if (parameter > 0)
             sqlite3_bind_text(stmt, parameter, text.constData(), int(text.size()), SQLITE_STATIC);
         return true;
     }
+    case 7:
+        if (head.info == 31)
+            return false;
+        if (parameter <= 0)
+            return true;
+        if (head.info == 20 || head.info == 21) {
+            sqlite3_bind_int64(stmt, parameter, head.info == 21 ? 1 : 0);
+        } else if (head.info == 25) {
+            sqlite3_bind_double(stmt, parameter, halfToDouble(quint16(head.argument)));
+        } else if (head.info == 26) {
+            float single;
+            const auto bits = quint32(head.argument);
+            std::memcpy(&single, &bits, sizeof bits);
+            sqlite3_bind_double(stmt, parameter, double(single));
+        } else if (head.info == 27) {
+            double value;
+            std::memcpy(&value, &head.argument, sizeof value);
+            sqlite3_bind_double(stmt, parameter, value);
+        } else {
+            sqlite3_bind_null(stmt, parameter);
+        }
+        return true;
     default:
         if (parameter > 0)
             sqlite3_bind_null(stmt, parameter);
-        return m_reader.next();
+        return skipItem(head, 0);
     }
 }
 
@@ -391,25 +539,25 @@ bool Reader::readRows(SqlStmt &insert, const QList<int> &map, qint64 *rowCount)
         highest = std::max(highest, column);
     m_texts.resize(highest + 2); // parameters 1..highest + 1, and slot 0
 
-    while (m_reader.hasNext()) {
-        if (!m_reader.isArray() || !m_reader.enterContainer())
-            return fail(QStringLiteral("row expected"));
+    for (; m_rowsLeft < 0 ? !atBreak() : *rowCount < m_rowsLeft; ++*rowCount) {
+        Head row;
+        if (!readHead(&row) || row.major != 4)
+            return fail(QStringLiteral("row %1 expected").arg(*rowCount + 1));
         sqlite3_clear_bindings(insert.get());
-        int column = 0;
-        while (m_reader.hasNext()) {
-            const int parameter = column < map.size() && map[column] >= 0 ? map[column] + 1 : 0;
+        m_pending.clear();
+        for (quint64 column = 0; row.info == 31 ? !atBreak() : column < row.argument; ++column) {
+            const int parameter = column < quint64(map.size()) && map[qsizetype(column)] >= 0
+                                      ? map[qsizetype(column)] + 1
+                                      : 0;
             if (!bindValue(insert, parameter))
                 return fail(QStringLiteral("broken value in row %1").arg(*rowCount + 1));
-            ++column;
         }
-        if (!m_reader.leaveContainer())
-            return fail(QStringLiteral("broken row %1").arg(*rowCount + 1));
+        for (const PendingText &text : std::as_const(m_pending))
+            sqlite3_bind_text(insert.get(), text.parameter, m_buffer.constData() + (text.offset - m_base), text.size,
+                              SQLITE_STATIC);
         if (!insert.exec())
             return fail(QStringLiteral("row %1: %2").arg(*rowCount + 1).arg(insert.error()));
-        ++*rowCount;
     }
-    if (m_reader.lastError() != QCborError::NoError)
-        return fail(QStringLiteral("broken row list"));
     return true;
 }
 

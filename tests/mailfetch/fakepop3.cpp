@@ -45,6 +45,8 @@ void FakePop3::reply(QTcpSocket *socket, const QByteArray &command)
     } else if (verb == "RETR") {
         const QByteArray &sent = retrMessage.isEmpty() ? m_message : retrMessage;
         socket->write("+OK " + QByteArray::number(sent.size()) + " octets\r\n" + sent + ".\r\n");
+    } else if (verb == "UIDL") {
+        socket->write(uidlListing.isEmpty() ? QByteArray("-ERR unknown command\r\n") : "+OK\r\n" + uidlListing + ".\r\n");
     } else if (verb == "QUIT") {
         socket->write("+OK bye\r\n");
         socket->disconnectFromHost();

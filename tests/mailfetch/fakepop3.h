@@ -7,7 +7,8 @@
 class QTcpSocket;
 
 // A POP3 server of a few lines for what dovecot cannot be made to do: it
-// serves one message and, while `retrFailures` is above 0, sends half of it on
+// serves one message, answers UIDL with `uidlListing` (an error while it is
+// empty) and, while `retrFailures` is above 0, sends half of the message on
 // RETR and then drops the connection (or, with `stallInstead`, goes silent).
 class FakePop3 : public QObject
 {
@@ -21,6 +22,8 @@ public:
     bool stallInstead = false;
     // When set, RETR answers with this message instead (as after numbers moved).
     QByteArray retrMessage;
+    // The lines of a UIDL listing, each ending in CRLF.
+    QByteArray uidlListing;
 
 signals:
     // Half a message went out and the server stopped there.

@@ -23,6 +23,21 @@ struct FetchFixture
     {
         ArchiveLock::setLockFilePath(dir.filePath(QStringLiteral("gndbmute.lock")));
         QDir(dir.path()).mkpath(QStringLiteral("dat"));
+        open();
+    }
+
+    // As the program ends without saving (a crash, an archive it cannot write) and starts again.
+    void restart()
+    {
+        fetcher.reset();
+        for (TGnTbl *table : data->allTables())
+            table->setDatabase(nullptr); // nothing is saved on the way out
+        data.reset();
+        open();
+    }
+
+    void open()
+    {
         data = std::make_unique<Tdm>(dir.path() + u'/');
         data->UserDB->setDatabaseFile(dir.filePath(QStringLiteral("dat/user")));
         data->UserDB->setPassword(QStringLiteral("x"));
@@ -82,6 +97,20 @@ struct FetchFixture
         QSignalSpy finished(fetcher.get(), &MailFetcher::checkFinished);
         fetcher->checkMail();
         return !finished.isEmpty() || finished.wait(180000);
+    }
+
+    // Runs one check to its end; the number of messages it downloaded, -1 when it did not end.
+    int downloads()
+    {
+        int count = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(fetcher.get(), &MailFetcher::statusText, [&count](const QString &text) {
+                if (text.startsWith(LangStr(u"GetMsgOfThe")))
+                    ++count;
+            });
+        const bool ended = check();
+        QObject::disconnect(counting);
+        return ended ? count : -1;
     }
 
     // "sender|title" of every row of the message list.

@@ -6,9 +6,13 @@
 #include "mail/blacklist.h"
 #include "mail/mailfolders.h"
 #include "mail/messagekey.h"
+#include "mail/messagename.h"
 #include "mailfetch/fetchedheader.h"
+#include "mailfetch/fetchedmailsaver.h"
 
 #include <QTest>
+
+#include <ctime>
 
 using namespace TestPeers;
 
@@ -37,6 +41,42 @@ void addTestMailbox(FetchFixture &f, quint16 port, int security = 0, int proxy =
 {
     f.addServer(Host, port, security, proxy);
     f.addMailbox(1, Host, User, password);
+}
+
+// Sets the process's time zone for as long as it lives.
+class TimeZone
+{
+public:
+    explicit TimeZone(const char *zone)
+        : m_had(qEnvironmentVariableIsSet("TZ"))
+        , m_old(qgetenv("TZ"))
+    {
+        set(zone);
+    }
+    ~TimeZone()
+    {
+        if (m_had)
+            qputenv("TZ", m_old);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    static void set(const char *zone)
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+
+private:
+    bool m_had;
+    QByteArray m_old;
+};
+
+// The entry name the store gives a message in the current time zone.
+QString entryNow(const TestMail &mail)
+{
+    const FetchedHeader header = FetchedHeader::parse(mail.raw);
+    return MessageName::container(header.sendTime) + u'/' + MessageName::entry(header.sendTime, header.title, mail.raw.size());
 }
 
 QStringList expectedRows(const QList<TestMail> &mails)
@@ -69,6 +109,11 @@ private slots:
     void stopDuringDownloadStoresNothing();
     void anotherMessageThanListedIsNotStored();
     void blackListedSenderGoesToQuarantine();
+    void anotherTimeZoneDownloadsNothingAgain_data();
+    void anotherTimeZoneDownloadsNothingAgain();
+    void messageWhoseRowWasNotSavedIsListedNextCheck();
+    void eachMessageIsDownloadedOnce_data();
+    void eachMessageIsDownloadedOnce();
 };
 
 void TestMailFetch::initTestCase()
@@ -332,6 +377,107 @@ void TestMailFetch::blackListedSenderGoesToQuarantine()
     QCOMPARE(list->text(u"Title"), mails[0].title);
     MailFolders::select(list, MailFolder::Inbox);
     QCOMPARE(list->recordCount(), int(mails.size()) - 1);
+}
+
+void TestMailFetch::anotherTimeZoneDownloadsNothingAgain_data()
+{
+    QTest::addColumn<bool>("storedBeforeRecords");
+    QTest::newRow("fetched by this version") << false;
+    QTest::newRow("stored before the server's ids were kept") << true;
+}
+
+void TestMailFetch::anotherTimeZoneDownloadsNothingAgain()
+{
+    QFETCH(bool, storedBeforeRecords);
+    SKIP_UNLESS_ROOT();
+    const QList<TestMail> mails = TestMails::chinese();
+    Dovecot dovecot;
+    QVERIFY2(serve(dovecot, mails), qPrintable(dovecot.log()));
+    const TimeZone zone("UTC0");
+    const QString entryInUtc = entryNow(mails.first());
+    FetchFixture f;
+    addTestMailbox(f, dovecot.port());
+    if (storedBeforeRecords) {
+        QList<FetchedMessage> messages;
+        for (const TestMail &mail : mails)
+            messages << FetchedMessage{0, 0, {}, FetchedHeader::parse(mail.raw), mail.raw.size(), mail.raw};
+        FetchedMailSaver saver(*f.data, f.store());
+        QCOMPARE(saver.save(messages).added, int(mails.size()));
+    }
+
+    QCOMPARE(f.downloads(), storedBeforeRecords ? 0 : int(mails.size()));
+    QCOMPARE(f.rows(), expectedRows(mails));
+
+    TimeZone::set("CST-8");
+    QVERIFY(entryNow(mails.first()) != entryInUtc); // the names the dates give have moved
+    QCOMPARE(f.downloads(), 0);
+    QCOMPARE(f.rows(), expectedRows(mails));
+    QVERIFY2(f.problems().isEmpty(), qPrintable(f.problems().join(u'\n')));
+    // The ids are kept in the user's archive: a new start knows them too.
+    f.restart();
+    addTestMailbox(f, dovecot.port());
+    QCOMPARE(f.downloads(), 0);
+    QCOMPARE(f.rows(), expectedRows(mails));
+}
+
+void TestMailFetch::messageWhoseRowWasNotSavedIsListedNextCheck()
+{
+    SKIP_UNLESS_ROOT();
+    const QList<TestMail> mails = TestMails::chinese();
+    Dovecot dovecot;
+    QVERIFY2(serve(dovecot, mails), qPrintable(dovecot.log()));
+    FetchFixture f;
+    addTestMailbox(f, dovecot.port());
+    QVERIFY(f.data->MailList->Save()); // the user's archive exists, as after a login
+    // Once downloads begin, the user's archive cannot be written: a folder stands in its place.
+    const QString archive = f.data->UserDB->archivePath();
+    const QString kept = archive + QStringLiteral(".kept");
+    QObject::connect(f.fetcher.get(), &MailFetcher::statusText, [&](const QString &text) {
+        if (text.startsWith(LangStr(u"GetMsgOfThe")) && !QFileInfo::exists(kept))
+            QVERIFY(QFile::rename(archive, kept) && QDir().mkdir(archive));
+    });
+
+    QCOMPARE(f.downloads(), int(mails.size()));
+    QVERIFY(QFileInfo::exists(kept));
+    const QStringList problems = f.problems();
+    QVERIFY2(!problems.isEmpty() && problems.first().startsWith(LangStr(u"SaveMailListErr") + QStringLiteral(": ")),
+             qPrintable(problems.join(u'\n')));
+
+    // The program ends without the rows; the messages stay in the store.
+    QVERIFY(QDir().rmdir(archive) && QFile::rename(kept, archive));
+    f.restart();
+    QCOMPARE(f.rows(), QStringList());
+    addTestMailbox(f, dovecot.port());
+    QCOMPARE(f.downloads(), int(mails.size()));
+    QCOMPARE(f.rows(), expectedRows(mails));
+    QVERIFY2(f.problems().isEmpty(), qPrintable(f.problems().join(u'\n')));
+    QCOMPARE(f.downloads(), 0);
+    QCOMPARE(f.rows(), expectedRows(mails));
+}
+
+void TestMailFetch::eachMessageIsDownloadedOnce_data()
+{
+    QTest::addColumn<QByteArray>("uidlListing");
+    QTest::newRow("server without UIDL") << QByteArray();
+    QTest::newRow("UIDL with an id") << QByteArray("1 a1b2c3\r\n");
+    // Ids that cannot tell messages apart leave the store to decide.
+    QTest::newRow("UIDL without the message") << QByteArray("2 a1b2c3\r\n");
+    QTest::newRow("UIDL with a broken id") << QByteArray("1 a1 b2\r\n");
+}
+
+void TestMailFetch::eachMessageIsDownloadedOnce()
+{
+    QFETCH(QByteArray, uidlListing);
+    const TestMail mail = TestMails::large(30000);
+    FakePop3 server(mail.raw);
+    server.uidlListing = uidlListing;
+    FetchFixture f;
+    addTestMailbox(f, server.port());
+
+    QCOMPARE(f.downloads(), 1);
+    QCOMPARE(f.downloads(), 0);
+    QCOMPARE(f.rows(), expectedRows({mail}));
+    QVERIFY2(f.problems().isEmpty(), qPrintable(f.problems().join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(TestMailFetch)

@@ -1,6 +1,8 @@
 #include "storefixture.h"
 #include "storage/money.h"
 
+#include <QBuffer>
+#include <QCborStreamWriter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -24,6 +26,8 @@ private slots:
     void tableWithoutFieldsCannotOpen();
     void validatorRefusesTextAndKeepsValue();
     void appendingManyRecordsStaysLinear();
+    void entryOfManyMegabytesLoadsWhole();
+    void rowsOfOtherCborWritersLoad();
 };
 
 void TestTable::everyTypeRoundTrips()
@@ -323,6 +327,83 @@ void TestTable::appendingManyRecordsStaysLinear()
     QCOMPARE(changed.size(), 20000);
     QVERIFY(table->last());
     QCOMPARE(table->value(u"Id").toInt(), 19999);
+}
+
+void TestTable::entryOfManyMegabytesLoadsWhole()
+{
+    // Entries are read in blocks of a megabyte: values of every length must
+    // come whole across the block edges, one of them longer than a block.
+    StoreFixture f;
+    TGnTbl *table = f.table(QStringLiteral("Big"), {},
+                            {Fields::integer(QStringLiteral("Id")), Fields::memo(QStringLiteral("Body"))});
+    QVERIFY(table->Open());
+    QStringList bodies;
+    for (int i = 0; i < 3000; ++i)
+        bodies << QStringLiteral("%1 正文").arg(i).repeated(1 + i % 97);
+    bodies[1500] = QStringLiteral("长").repeated(600000);
+    for (int i = 0; i < bodies.size(); ++i) {
+        QVERIFY(table->append());
+        QVERIFY(table->setValue(u"Id", i));
+        QVERIFY(table->setValue(u"Body", bodies[i]));
+        QVERIFY(table->post());
+    }
+    QVERIFY(table->Close());
+
+    QVERIFY(table->Open());
+    QCOMPARE(table->recordCount(), int(bodies.size()));
+    int i = 0;
+    for (bool more = table->first(); more; more = table->next(), ++i) {
+        QCOMPARE(table->value(u"Id").toInt(), i);
+        QCOMPARE(table->value(u"Body").toString(), bodies[i]);
+    }
+}
+
+void TestTable::rowsOfOtherCborWritersLoad()
+{
+    // An entry as another CBOR writer may have made it: a row list of known
+    // length, a row of unknown length, text in chunks, half and single floats;
+    // byte strings and tagged values, which no field holds, read as empty.
+    const QList<FieldDef> fields{Fields::integer(QStringLiteral("A")), Fields::text(QStringLiteral("B"), 10),
+                                 Fields::real(QStringLiteral("C")), Fields::integer(QStringLiteral("D"))};
+    QBuffer entry;
+    entry.open(QIODevice::WriteOnly);
+    QCborStreamWriter writer(&entry);
+    writer.startMap(4);
+    writer.append(QLatin1StringView("format"));
+    writer.append(QLatin1StringView("orlipane-table"));
+    writer.append(QLatin1StringView("version"));
+    writer.append(1);
+    writer.append(QLatin1StringView("fields"));
+    writer.startArray(quint64(fields.size()));
+    for (const FieldDef &field : fields) {
+        writer.startArray(4);
+        writer.append(field.name);
+        writer.append(Fields::typeName(field.type));
+        writer.append(field.size);
+        writer.append(false);
+        writer.endArray();
+    }
+    writer.endArray();
+    writer.append(QLatin1StringView("rows"));
+    entry.write(QByteArray::fromHex("82"                                     // two rows
+                                    "84" "24" "7f6261626163ff" "f93c00" "c101" // -5, "ab"+"c", 1.0, tag 1
+                                    "9f" "f5" "420102" "fa40200000" "f6" "ff")); // true, bytes, 2.5f, null
+    StoreFixture f;
+    QVERIFY(!f.archive->writeEntry(QStringLiteral("Odd"), entry.data()).isError());
+    TGnTbl *table = f.table(QStringLiteral("Odd"), {}, fields);
+
+    QVERIFY(table->Open());
+    QCOMPARE(table->recordCount(), 2);
+    QVERIFY(table->first());
+    QCOMPARE(table->value(u"A").toInt(), -5);
+    QCOMPARE(table->value(u"B").toString(), QStringLiteral("abc"));
+    QCOMPARE(table->value(u"C").toDouble(), 1.0);
+    QVERIFY(table->value(u"D").isNull());
+    QVERIFY(table->next());
+    QCOMPARE(table->value(u"A").toInt(), 1);
+    QVERIFY(table->value(u"B").isNull());
+    QCOMPARE(table->value(u"C").toDouble(), 2.5);
+    QVERIFY(table->value(u"D").isNull());
 }
 
 QTEST_GUILESS_MAIN(TestTable)
