@@ -1,5 +1,6 @@
 #include "reference/tcomtelfrm.h"
 
+#include "addressbook/contactcard.h"
 #include "help/showhelp.h"
 #include "language/formstate.h"
 #include "language/language.h"
@@ -35,6 +36,10 @@ TComTelFrm::TComTelFrm(Tdm &data, QMainWindow *host, QWidget *parent)
 
     m_data.ComTel->Open();
     m_data.ComTel->setIndexFieldNames(QStringLiteral("No"));
+    // A place or number too long for its field is refused rather than cut.
+    ContactCard::refuseOverlongText(*m_data.ComTel, [](const QString &field) {
+        return Language::text(u"ComTelFrm", field + QStringLiteral(".c"));
+    });
     m_grid = withName(new QTableView(this), "ComTelGrid");
     m_grid->setModel(new TDataSetModel(m_data.ComTel, m_grid));
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -4,9 +4,11 @@
 #include "reference/placefilter.h"
 #include "reference/placelists.h"
 
+#include "addressbook/contactcard.h"
 #include "help/showhelp.h"
 #include "language/enterastab.h"
 #include "language/formstate.h"
+#include "language/language.h"
 #include "language/namedbutton.h"
 #include "storage/datasetmodel.h"
 #include "storage/gridlink.h"
@@ -80,6 +82,10 @@ TZipCodeFrm::TZipCodeFrm(Tdm &data, QMainWindow *host, QWidget *parent)
     m_data.ZipCode->Close();
     m_data.ZipCode->Open();
     m_data.Province->Open();
+    // A place or number too long for its field is refused rather than cut.
+    ContactCard::refuseOverlongText(*m_data.ZipCode, [](const QString &field) {
+        return Language::text(u"ZipCodeFrm", field + QStringLiteral(".c"));
+    });
 
     m_regions = iconList("Area", QSize(50, 40), this);
     m_provinces = iconList("Province", QSize(40, 40), this);

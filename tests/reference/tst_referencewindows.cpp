@@ -287,6 +287,34 @@ private slots:
         QVERIFY(!archivedUsages().contains(u"报警"_s));
     }
 
+    void overlongTextIsRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("as long as the field") << u"九个字的用途说明文"_s << true;
+        QTest::newRow("one character longer") << u"十个字的用途说明文字"_s << false;
+    }
+
+    void overlongTextIsRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, taken);
+        openTelWindow();
+        QStringList refused;
+        QObject listening;
+        connect(fixture->data->ComTel, &TGnTbl::inputRejected, &listening,
+                [&refused](const QString &key, const QString &tail) { refused << key + u':' + tail; });
+        QTableView *grid = telWindow->grid();
+        const QModelIndex usage = grid->model()->index(0, columnOf(grid, u"Usage"_s));
+        grid->setCurrentIndex(usage);
+        QTest::keyClick(grid, Qt::Key_F2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier); // typing replaces the old text
+        typeText(QApplication::focusWidget(), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(refused, taken ? QStringList() : QStringList{ u"AddrFieldTooLong:用途"_s });
+        QTRY_COMPARE(archivedUsages().first(), taken ? typed : u"报警"_s);
+    }
+
     void everyCaptionIsInBothLanguages_data()
     {
         QTest::addColumn<QString>("file");
