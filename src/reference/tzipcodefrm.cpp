@@ -140,8 +140,11 @@ QWidget *TZipCodeFrm::buildFilterBox()
     m_name = filterBox("CityName", boxes, box);
     m_postZip = filterBox("PostZip", boxes, box);
     m_telZip = filterBox("TelZip", boxes, box);
-    QPushButton *reset = namedButton("btnReset", box);
+    // Enter goes from box to box, on to Filter, and presses it there.
     QPushButton *filter = namedButton("btnQry", box);
+    QPushButton *reset = namedButton("btnReset", box);
+    filter->setAutoDefault(true);
+    reset->setAutoDefault(true);
     connect(reset, &QPushButton::clicked, this, &TZipCodeFrm::btnResetClick);
     connect(filter, &QPushButton::clicked, this, &TZipCodeFrm::btnQryClick);
     auto *buttons = new QVBoxLayout;

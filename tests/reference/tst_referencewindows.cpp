@@ -420,16 +420,23 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(telWindow.get()));
     }
 
-    // Types into the four boxes, Enter moving from one to the next, and filters.
+    // Types into the four boxes, Enter moving from one to the next and then pressing Filter.
     void typeFilter(const QStringList &boxes) const
     {
+        auto *first = zipWindow->findChild<QLineEdit *>(u"CityAlias"_s);
+        first->setFocus();
+        QCOMPARE(QApplication::focusWidget(), first);
         const char *names[] = { "CityAlias", "CityName", "PostZip", "TelZip" };
         for (int i = 0; i < 4; ++i) {
-            auto *box = zipWindow->findChild<QLineEdit *>(QString::fromLatin1(names[i]));
+            auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            QVERIFY(box);
+            QCOMPARE(box->objectName(), QString::fromLatin1(names[i]));
             box->clear();
             typeText(box, boxes.value(i));
+            QTest::keyClick(box, Qt::Key_Return);
         }
-        QTest::mouseClick(zipWindow->findChild<QPushButton *>(u"btnQry"_s), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget()->objectName(), u"btnQry"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     }
 
     [[nodiscard]] QString archivedPostZip(const QString &city) const
