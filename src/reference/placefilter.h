@@ -8,10 +8,10 @@ class TGnTbl;
 // The four filter boxes of the postal-code window.
 struct PlaceQuery
 {
-    QString alias;   // pinyin initials of the place, whole
-    QString name;    // a part of the place's name
+    QString alias; // pinyin initials of the place, whole
+    QString name; // a part of the place's name
     QString postZip; // a postal code: its first four digits choose the hundred codes
-    QString telZip;  // an area code, whole
+    QString telZip; // an area code, whole
 };
 
 // A condition over the postal-code table with its bound values; an empty

@@ -7,7 +7,7 @@ namespace PlaceLists {
 QStringList regions()
 {
     return { QStringLiteral("华北"), QStringLiteral("华中"), QStringLiteral("华东"), QStringLiteral("华南"),
-             QStringLiteral("东北"), QStringLiteral("西北"), QStringLiteral("西南") };
+        QStringLiteral("东北"), QStringLiteral("西北"), QStringLiteral("西南") };
 }
 
 QList<PlaceItem> provinces(const TGnTbl &province, const QString &region)
@@ -18,7 +18,8 @@ QList<PlaceItem> provinces(const TGnTbl &province, const QString &region)
     QList<PlaceItem> items;
     for (int row = 0; row < province.recordCount(); ++row) {
         if (region.isEmpty() || province.storedAt(row, area).toString().trimmed() == region)
-            items.append({ province.storedAt(row, name).toString().trimmed(), province.storedAt(row, image).toInt() });
+            items.append(
+                { province.storedAt(row, name).toString().trimmed(), province.storedAt(row, image).toInt() });
     }
     return items;
 }

@@ -16,7 +16,6 @@
 #include <QMainWindow>
 #include <QTableView>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 TComTelFrm::TComTelFrm(Tdm &data, QMainWindow *host, QWidget *parent)
@@ -28,7 +27,8 @@ TComTelFrm::TComTelFrm(Tdm &data, QMainWindow *host, QWidget *parent)
     setWindowTitle(QStringLiteral("Common telephone numbers"));
     m_tools.add("btnReturn", QStringLiteral("Back"), this, [this] { closeModuleWindow(this); });
     m_tools.bar()->addSeparator();
-    m_tools.add("btnNew", QStringLiteral("New"), this, &TComTelFrm::btnNewClick)->setShortcut(QKeySequence::New);
+    m_tools.add("btnNew", QStringLiteral("New"), this, &TComTelFrm::btnNewClick)
+        ->setShortcut(QKeySequence::New);
     m_tools.add("btnDel", QStringLiteral("Delete"), this, &TComTelFrm::btnDelClick);
     m_tools.bar()->addSeparator();
     m_tools.add("btnHelp", QStringLiteral("Help"), this, [] { ShowHelpTopic(QStringLiteral("ComTel")); })
@@ -37,19 +37,18 @@ TComTelFrm::TComTelFrm(Tdm &data, QMainWindow *host, QWidget *parent)
     m_data.ComTel->Open();
     m_data.ComTel->setIndexFieldNames(QStringLiteral("No"));
     // A place or number too long for its field is refused rather than cut.
-    ContactCard::refuseOverlongText(*m_data.ComTel, [](const QString &field) {
-        return Language::text(u"ComTelFrm", field + QStringLiteral(".c"));
-    });
+    ContactCard::refuseOverlongText(*m_data.ComTel,
+        [](const QString &field) { return Language::text(u"ComTelFrm", field + QStringLiteral(".c")); });
     m_grid = withName(new QTableView(this), "ComTelGrid");
     m_grid->setModel(new TDataSetModel(m_data.ComTel, m_grid));
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                            | QAbstractItemView::AnyKeyPressed);
+        | QAbstractItemView::AnyKeyPressed);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setColumnWidth(m_data.ComTel->fieldIndex(u"Usage"),
-                           m_grid->fontMetrics().horizontalAdvance(QString(10, QChar(0x4E2D))));
+        m_grid->fontMetrics().horizontalAdvance(QString(10, QChar(0x4E2D))));
     new TGridLink(m_grid, m_data.ComTel);
     // Each edit goes into the shared archive as soon as it is made.
     connect(m_grid->itemDelegate(), &QAbstractItemDelegate::commitData, this, &TComTelFrm::save);
@@ -60,7 +59,7 @@ TComTelFrm::TComTelFrm(Tdm &data, QMainWindow *host, QWidget *parent)
     m_tools.place(host, layout);
     m_data.ComTel->first();
     new FormState(this, m_data.appDir() + QStringLiteral("Orlipane.ini"), objectName(),
-                  { QStringLiteral("ComTelGrid.ColWidths") });
+        { QStringLiteral("ComTelGrid.ColWidths") });
 }
 
 void TComTelFrm::btnNewClick()

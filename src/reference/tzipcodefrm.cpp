@@ -1,15 +1,14 @@
 #include "reference/tzipcodefrm.h"
 
-#include "reference/placebadge.h"
-#include "reference/placefilter.h"
-#include "reference/placelists.h"
-
 #include "addressbook/contactcard.h"
 #include "help/showhelp.h"
 #include "language/enterastab.h"
 #include "language/formstate.h"
 #include "language/language.h"
 #include "language/namedbutton.h"
+#include "reference/placebadge.h"
+#include "reference/placefilter.h"
+#include "reference/placelists.h"
 #include "storage/datasetmodel.h"
 #include "storage/gridlink.h"
 #include "storage/tdm.h"
@@ -28,7 +27,6 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 namespace {
@@ -43,7 +41,8 @@ QListWidget *iconList(const char *name, QSize spacing, QWidget *parent)
     list->setIconSize(QSize(32, 32));
     // Room for the longest names under their images ("黑龙江", "内蒙古").
     const int text = list->fontMetrics().horizontalAdvance(QStringLiteral("黑龙江")) + 12;
-    list->setGridSize(QSize(std::max(spacing.width(), text), spacing.height() + list->fontMetrics().height() + 8));
+    list->setGridSize(
+        QSize(std::max(spacing.width(), text), spacing.height() + list->fontMetrics().height() + 8));
     return list;
 }
 
@@ -83,9 +82,8 @@ TZipCodeFrm::TZipCodeFrm(Tdm &data, QMainWindow *host, QWidget *parent)
     m_data.ZipCode->Open();
     m_data.Province->Open();
     // A place or number too long for its field is refused rather than cut.
-    ContactCard::refuseOverlongText(*m_data.ZipCode, [](const QString &field) {
-        return Language::text(u"ZipCodeFrm", field + QStringLiteral(".c"));
-    });
+    ContactCard::refuseOverlongText(*m_data.ZipCode,
+        [](const QString &field) { return Language::text(u"ZipCodeFrm", field + QStringLiteral(".c")); });
 
     m_regions = iconList("Area", QSize(50, 40), this);
     m_provinces = iconList("Province", QSize(40, 40), this);
@@ -129,7 +127,7 @@ TZipCodeFrm::TZipCodeFrm(Tdm &data, QMainWindow *host, QWidget *parent)
     installEnterAsTab(this);
     showAllProvinces();
     new FormState(this, m_data.appDir() + QStringLiteral("Orlipane.ini"), objectName(),
-                  { QStringLiteral("CityList.ColWidths"), QStringLiteral("PlaceSplit.Width") });
+        { QStringLiteral("CityList.ColWidths"), QStringLiteral("PlaceSplit.Width") });
 }
 
 QWidget *TZipCodeFrm::buildFilterBox()
@@ -167,12 +165,12 @@ void TZipCodeFrm::buildGrid()
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                            | QAbstractItemView::AnyKeyPressed);
+        | QAbstractItemView::AnyKeyPressed);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     // Room for the long names of autonomous counties.
     m_grid->setColumnWidth(m_data.ZipCode->fieldIndex(u"city"),
-                           m_grid->fontMetrics().horizontalAdvance(QString(12, QChar(0x4E2D))));
+        m_grid->fontMetrics().horizontalAdvance(QString(12, QChar(0x4E2D))));
     new TGridLink(m_grid, m_data.ZipCode);
     // Each edit goes into the shared archive as soon as it is made.
     connect(m_grid->itemDelegate(), &QAbstractItemDelegate::commitData, this, &TZipCodeFrm::save);

@@ -165,7 +165,8 @@ bool buildAside(const QFileInfo &target, const QString &password, const QList<En
                 const QString &folder, QString *staged, QString *error)
 {
     TGnDb building;
-    building.setDatabaseFile(target.dir().filePath(u'.' + target.completeBaseName() + QStringLiteral("-building")));
+    building.setDatabaseFile(
+        target.dir().filePath(u'.' + target.completeBaseName() + QStringLiteral("-building")));
     building.setPassword(password);
     QFile::remove(building.archivePath());
 
@@ -282,7 +283,8 @@ bool build(const QString &archive, const QString &password, const QString &sourc
     if (!buildAside(target, password, entries, sourceFolder, &staged, error))
         return false;
     const QString built = staged + QStringLiteral(".gdb");
-    if (std::rename(QFile::encodeName(built).constData(), QFile::encodeName(target.filePath()).constData()) != 0) {
+    if (std::rename(QFile::encodeName(built).constData(), QFile::encodeName(target.filePath()).constData())
+        != 0) {
         QFile::remove(built);
         return fail(error, QStringLiteral("%1 cannot be written").arg(target.filePath()));
     }

@@ -1,7 +1,6 @@
 #include "../addressbook/addrfixture.h"
-#include "referencesources.h"
-
 #include "language/pinyin.h"
+#include "referencesources.h"
 #include "stocks/markettype.h"
 #include "storage/gbtext.h"
 #include "storage/secrets.h"
@@ -30,24 +29,41 @@ QHash<QString, QString> manifest()
 
 // The first two digits of the postal codes of each provincial unit.
 const QHash<QString, QStringList> PostalZones = {
-    { u"北京"_s, { u"10"_s } }, { u"天津"_s, { u"30"_s } },
-    { u"河北"_s, { u"05"_s, u"06"_s, u"07"_s } }, { u"山西"_s, { u"03"_s, u"04"_s } },
-    { u"内蒙古"_s, { u"01"_s, u"02"_s } }, { u"辽宁"_s, { u"11"_s, u"12"_s } },
-    { u"吉林"_s, { u"13"_s } }, { u"黑龙江"_s, { u"15"_s, u"16"_s } },
-    { u"上海"_s, { u"20"_s } }, { u"江苏"_s, { u"21"_s, u"22"_s } },
-    { u"浙江"_s, { u"31"_s, u"32"_s } }, { u"安徽"_s, { u"23"_s, u"24"_s } },
-    { u"福建"_s, { u"35"_s, u"36"_s } }, { u"江西"_s, { u"33"_s, u"34"_s } },
-    { u"山东"_s, { u"25"_s, u"26"_s, u"27"_s } }, { u"河南"_s, { u"45"_s, u"46"_s, u"47"_s } },
-    { u"湖北"_s, { u"43"_s, u"44"_s } }, { u"湖南"_s, { u"41"_s, u"42"_s } },
-    { u"广东"_s, { u"51"_s, u"52"_s } }, { u"广西"_s, { u"53"_s, u"54"_s } },
-    { u"海南"_s, { u"57"_s } }, { u"重庆"_s, { u"40"_s } },
-    { u"四川"_s, { u"61"_s, u"62"_s, u"63"_s, u"64"_s } }, { u"贵州"_s, { u"55"_s, u"56"_s } },
-    { u"云南"_s, { u"65"_s, u"66"_s, u"67"_s } }, { u"西藏"_s, { u"85"_s, u"86"_s } },
-    { u"陕西"_s, { u"71"_s, u"72"_s } }, { u"甘肃"_s, { u"73"_s, u"74"_s } },
-    { u"青海"_s, { u"81"_s } }, { u"宁夏"_s, { u"75"_s } },
+    { u"北京"_s, { u"10"_s } },
+    { u"天津"_s, { u"30"_s } },
+    { u"河北"_s, { u"05"_s, u"06"_s, u"07"_s } },
+    { u"山西"_s, { u"03"_s, u"04"_s } },
+    { u"内蒙古"_s, { u"01"_s, u"02"_s } },
+    { u"辽宁"_s, { u"11"_s, u"12"_s } },
+    { u"吉林"_s, { u"13"_s } },
+    { u"黑龙江"_s, { u"15"_s, u"16"_s } },
+    { u"上海"_s, { u"20"_s } },
+    { u"江苏"_s, { u"21"_s, u"22"_s } },
+    { u"浙江"_s, { u"31"_s, u"32"_s } },
+    { u"安徽"_s, { u"23"_s, u"24"_s } },
+    { u"福建"_s, { u"35"_s, u"36"_s } },
+    { u"江西"_s, { u"33"_s, u"34"_s } },
+    { u"山东"_s, { u"25"_s, u"26"_s, u"27"_s } },
+    { u"河南"_s, { u"45"_s, u"46"_s, u"47"_s } },
+    { u"湖北"_s, { u"43"_s, u"44"_s } },
+    { u"湖南"_s, { u"41"_s, u"42"_s } },
+    { u"广东"_s, { u"51"_s, u"52"_s } },
+    { u"广西"_s, { u"53"_s, u"54"_s } },
+    { u"海南"_s, { u"57"_s } },
+    { u"重庆"_s, { u"40"_s } },
+    { u"四川"_s, { u"61"_s, u"62"_s, u"63"_s, u"64"_s } },
+    { u"贵州"_s, { u"55"_s, u"56"_s } },
+    { u"云南"_s, { u"65"_s, u"66"_s, u"67"_s } },
+    { u"西藏"_s, { u"85"_s, u"86"_s } },
+    { u"陕西"_s, { u"71"_s, u"72"_s } },
+    { u"甘肃"_s, { u"73"_s, u"74"_s } },
+    { u"青海"_s, { u"81"_s } },
+    { u"宁夏"_s, { u"75"_s } },
     { u"新疆"_s, { u"83"_s, u"84"_s } },
     // Taiwan, Hong Kong and Macau have postal codes of their own, not in this system.
-    { u"台湾"_s, {} }, { u"香港"_s, {} }, { u"澳门"_s, {} },
+    { u"台湾"_s, {} },
+    { u"香港"_s, {} },
+    { u"澳门"_s, {} },
 };
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -84,7 +100,7 @@ private slots:
                 for (const Row &row : rows) {
                     const QString text = row.value(field.name);
                     QVERIFY2(GbText::byteLength(text) <= field.size,
-                             qPrintable(entry.key() + u' ' + field.name + u' ' + text));
+                        qPrintable(entry.key() + u' ' + field.name + u' ' + text));
                 }
             }
         }
@@ -97,9 +113,10 @@ private slots:
         QHash<QString, QString> regionOf;
         for (const Row &province : provinces) {
             QVERIFY(PostalZones.contains(province[u"Province"_s]));
-            QVERIFY2(QStringList({ u"华北"_s, u"华中"_s, u"华东"_s, u"华南"_s, u"东北"_s, u"西北"_s, u"西南"_s })
-                         .contains(province[u"Area"_s]),
-                     qPrintable(province[u"Area"_s]));
+            QVERIFY2(
+                QStringList({ u"华北"_s, u"华中"_s, u"华东"_s, u"华南"_s, u"东北"_s, u"西北"_s, u"西南"_s })
+                    .contains(province[u"Area"_s]),
+                qPrintable(province[u"Area"_s]));
             regionOf.insert(province[u"Province"_s], province[u"Area"_s]);
         }
         const QList<Row> places = sourceRows(u"zipcode"_s);
@@ -112,7 +129,7 @@ private slots:
             // The initials are those our pinyin table gives the start of the name.
             const QString alias = place[u"CityAlias"_s];
             QVERIFY2(!alias.isEmpty() && PinyinInitials(QStringView(place[u"city"_s])).startsWith(alias),
-                     qPrintable(place[u"city"_s] + u' ' + alias));
+                qPrintable(place[u"city"_s] + u' ' + alias));
         }
         QCOMPARE(withPlaces.size(), provinces.size());
     }
@@ -140,7 +157,7 @@ private slots:
                 continue; // no known code: never made up
             QVERIFY2(sixDigits.match(code).hasMatch(), qPrintable(place[u"city"_s] + u' ' + code));
             QVERIFY2(PostalZones.value(place[u"Province"_s]).contains(code.left(2)),
-                     qPrintable(place[u"city"_s] + u' ' + code));
+                qPrintable(place[u"city"_s] + u' ' + code));
         }
     }
 
@@ -162,9 +179,11 @@ private slots:
         QTemporaryDir appDir;
         QDir(appDir.path()).mkpath(u"dat"_s);
         QTemporaryDir earlier;
-        writeFile(earlier.filePath(u"public.ini"_s), "[Entries]\nAddrFld=AddrFld\nComTel=ComTel\nFeeLists=FeeLists\n");
+        writeFile(earlier.filePath(u"public.ini"_s),
+            "[Entries]\nAddrFld=AddrFld\nComTel=ComTel\nFeeLists=FeeLists\n");
         QVERIFY(QFile::copy(ReferenceDir + u"/AddrFld.csv"_s, earlier.filePath(u"AddrFld.csv"_s)));
-        writeFile(earlier.filePath(u"ComTel.csv"_s), QStringLiteral("No,Usage,TelNo\n1,我的医生,87654321\n").toUtf8());
+        writeFile(earlier.filePath(u"ComTel.csv"_s),
+            QStringLiteral("No,Usage,TelNo\n1,我的医生,87654321\n").toUtf8());
         // An earlier version left the fee table it opened without rows.
         writeFile(earlier.filePath(u"FeeLists.csv"_s), "StdName,ActDate,Type\n");
         const QString archive = appDir.filePath(u"dat/public"_s);

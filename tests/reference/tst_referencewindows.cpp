@@ -1,12 +1,11 @@
 #include "../addressbook/addrfixture.h"
-#include "referencesources.h"
-
 #include "language/languagefile.h"
 #include "language/localize.h"
 #include "language/messages.h"
 #include "reference/referenceinstall.h"
 #include "reference/tcomtelfrm.h"
 #include "reference/tzipcodefrm.h"
+#include "referencesources.h"
 #include "shell/mainform.h"
 #include "shell/session.h"
 #include "storage/datasetmodel.h"
@@ -26,7 +25,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
 
 // The rows of a delivered source, each as its fields' values joined by "|".
 QStringList sourceLines(const QString &entry, const QStringList &fields)
@@ -96,7 +94,7 @@ void clickItem(QListWidget *list, const QString &caption)
 }
 
 const QStringList PlaceFields = { u"Nation"_s, u"Area"_s, u"Province"_s, u"Zone"_s, u"city"_s, u"CityAlias"_s,
-                                  u"TelZip"_s, u"PostZip"_s };
+    u"TelZip"_s, u"PostZip"_s };
 
 } // namespace
 
@@ -137,22 +135,22 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QStringList>("shown");
 
-        QTest::newRow("postal code: its hundred codes") << QStringList{ {}, {}, u"100080"_s, {} } << u"PostZip"_s
-                                                        << QStringList{ u"100000"_s, u"100080"_s, u"100099"_s };
-        QTest::newRow("part of the name") << QStringList{ {}, u"海淀"_s, {}, {} } << u"city"_s
-                                          << QStringList{ u"海淀区"_s };
-        QTest::newRow("a quote in the name") << QStringList{ {}, u"O'B"_s, {}, {} } << u"city"_s
-                                             << QStringList{ u"O'Brien镇"_s };
-        QTest::newRow("underscore is no wildcard") << QStringList{ {}, u"甲_乙"_s, {}, {} } << u"city"_s
-                                                   << QStringList{ u"甲_乙村"_s };
-        QTest::newRow("percent is no wildcard") << QStringList{ {}, u"%"_s, {}, {} } << u"city"_s
-                                                << QStringList{ u"百分%之村"_s };
-        QTest::newRow("initials and name together") << QStringList{ u"bj"_s, u"北京"_s, {}, {} } << u"city"_s
-                                                    << QStringList{ u"北京市"_s };
-        QTest::newRow("area code and name") << QStringList{ {}, u"石家庄"_s, {}, u"0311"_s } << u"city"_s
-                                            << QStringList{ u"石家庄市"_s };
-        QTest::newRow("nothing matches") << QStringList{ {}, u"没有这个地方"_s, {}, {} } << u"city"_s
-                                         << QStringList{};
+        QTest::newRow("postal code: its hundred codes") << QStringList { {}, {}, u"100080"_s,
+            {} } << u"PostZip"_s << QStringList { u"100000"_s, u"100080"_s, u"100099"_s };
+        QTest::newRow("part of the name")
+            << QStringList { {}, u"海淀"_s, {}, {} } << u"city"_s << QStringList { u"海淀区"_s };
+        QTest::newRow("a quote in the name")
+            << QStringList { {}, u"O'B"_s, {}, {} } << u"city"_s << QStringList { u"O'Brien镇"_s };
+        QTest::newRow("underscore is no wildcard")
+            << QStringList { {}, u"甲_乙"_s, {}, {} } << u"city"_s << QStringList { u"甲_乙村"_s };
+        QTest::newRow("percent is no wildcard")
+            << QStringList { {}, u"%"_s, {}, {} } << u"city"_s << QStringList { u"百分%之村"_s };
+        QTest::newRow("initials and name together")
+            << QStringList { u"bj"_s, u"北京"_s, {}, {} } << u"city"_s << QStringList { u"北京市"_s };
+        QTest::newRow("area code and name")
+            << QStringList { {}, u"石家庄"_s, {}, u"0311"_s } << u"city"_s << QStringList { u"石家庄市"_s };
+        QTest::newRow("nothing matches")
+            << QStringList { {}, u"没有这个地方"_s, {}, {} } << u"city"_s << QStringList {};
     }
 
     void filterBoxes()
@@ -222,15 +220,16 @@ private slots:
         openZipWindow();
         QListWidget *regions = zipWindow->regionList();
         QCOMPARE(captions(regions),
-                 QStringList({ u"华北"_s, u"华中"_s, u"华东"_s, u"华南"_s, u"东北"_s, u"西北"_s, u"西南"_s }));
+            QStringList({ u"华北"_s, u"华中"_s, u"华东"_s, u"华南"_s, u"东北"_s, u"西北"_s, u"西南"_s }));
         clickItem(regions, u"华北"_s);
         QCOMPARE(captions(zipWindow->provinceList()),
-                 QStringList({ u"北京"_s, u"天津"_s, u"河北"_s, u"山西"_s, u"内蒙古"_s }));
+            QStringList({ u"北京"_s, u"天津"_s, u"河北"_s, u"山西"_s, u"内蒙古"_s }));
         const QStringList areas = gridColumn(zipWindow->grid(), u"Area"_s);
         QCOMPARE(areas, QStringList(areas.size(), u"华北"_s));
 
         const QRect last = regions->visualItemRect(regions->item(regions->count() - 1));
-        QTest::mouseClick(regions->viewport(), Qt::LeftButton, {}, QPoint(last.right() + 4, last.center().y()));
+        QTest::mouseClick(
+            regions->viewport(), Qt::LeftButton, {}, QPoint(last.right() + 4, last.center().y()));
         QVERIFY(regions->selectedItems().isEmpty());
         QCOMPARE(captions(zipWindow->provinceList()).size(), 34);
         QCOMPARE(zipWindow->grid()->model()->rowCount(), sourceLines(u"zipcode"_s, PlaceFields).size());
@@ -272,7 +271,8 @@ private slots:
         const int before = grid->model()->rowCount();
         telWindow->findChild<QAction *>(u"btnNew"_s)->trigger();
         QCOMPARE(grid->model()->rowCount(), before + 1);
-        QCOMPARE(grid->model()->index(before, columnOf(grid, u"No"_s)).data().toString(), QString::number(before + 1));
+        QCOMPARE(grid->model()->index(before, columnOf(grid, u"No"_s)).data().toString(),
+            QString::number(before + 1));
         // The new row's usage is being edited.
         typeText(QApplication::focusWidget(), u"我的医生"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -303,15 +303,16 @@ private slots:
         QStringList refused;
         QObject listening;
         connect(fixture->data->ComTel, &TGnTbl::inputRejected, &listening,
-                [&refused](const QString &key, const QString &tail) { refused << key + u':' + tail; });
+            [&refused](const QString &key, const QString &tail) { refused << key + u':' + tail; });
         QTableView *grid = telWindow->grid();
         const QModelIndex usage = grid->model()->index(0, columnOf(grid, u"Usage"_s));
         grid->setCurrentIndex(usage);
         QTest::keyClick(grid, Qt::Key_F2);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier); // typing replaces the old text
+        QTest::keyClick(
+            QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier); // typing replaces the old text
         typeText(QApplication::focusWidget(), typed);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTRY_COMPARE(refused, taken ? QStringList() : QStringList{ u"AddrFieldTooLong:用途"_s });
+        QTRY_COMPARE(refused, taken ? QStringList() : QStringList { u"AddrFieldTooLong:用途"_s });
         QTRY_COMPARE(archivedUsages().first(), taken ? typed : u"报警"_s);
     }
 
@@ -329,15 +330,18 @@ private slots:
         QVERIFY(language.load(QStringLiteral(ORLIPANE_LANGUAGE_DIR "/") + file));
         openZipWindow();
         openTelWindow();
-        for (QWidget *window : { static_cast<QWidget *>(zipWindow.get()), static_cast<QWidget *>(telWindow.get()) }) {
+        for (QWidget *window :
+            { static_cast<QWidget *>(zipWindow.get()), static_cast<QWidget *>(telWindow.get()) }) {
             QCOMPARE(missingLanguageKeys(window, language), QStringList());
             applyLanguageFile(window, language);
             if (file == u"English.ini")
                 QCOMPARE(wrongScriptTexts(window, language), QStringList());
         }
-        QCOMPARE(zipWindow->grid()->model()->headerData(columnOf(zipWindow->grid(), u"city"_s), Qt::Horizontal)
+        QCOMPARE(zipWindow->grid()
+                     ->model()
+                     ->headerData(columnOf(zipWindow->grid(), u"city"_s), Qt::Horizontal)
                      .toString(),
-                 language.value(u"ZipCodeFrm", u"city.c"));
+            language.value(u"ZipCodeFrm", u"city.c"));
     }
 
     void modulesOfTheMainWindowInChinese()
@@ -388,9 +392,9 @@ private:
     {
         TGnTbl *places = fixture->data->ZipCode;
         QVERIFY(places->Open());
-        const QStringList rows = { u"099999|甲村"_s, u"100000|乙村"_s, u"100080|丙村"_s, u"100099|丁村"_s,
-                                   u"100100|戊村"_s, u"101000|己村"_s, u"|O'Brien镇"_s, u"|甲_乙村"_s,
-                                   u"|甲丙乙村"_s, u"|百分%之村"_s };
+        const QStringList rows
+            = { u"099999|甲村"_s, u"100000|乙村"_s, u"100080|丙村"_s, u"100099|丁村"_s, u"100100|戊村"_s,
+                  u"101000|己村"_s, u"|O'Brien镇"_s, u"|甲_乙村"_s, u"|甲丙乙村"_s, u"|百分%之村"_s };
         for (const QString &row : rows) {
             const QStringList values = row.split(u'|');
             QVERIFY(places->append());
@@ -442,7 +446,7 @@ private:
     [[nodiscard]] QString archivedPostZip(const QString &city) const
     {
         ArchiveTables tables(fixture->dir.filePath(u"dat/public"_s),
-                             Secrets::sharedArchivePassword(fixture->dir.path() + u'/'));
+            Secrets::sharedArchivePassword(fixture->dir.path() + u'/'));
         TGnTbl *places = tables.open(u"zipcode"_s, u"ZipCode");
         return places && places->locate(u"city"_s, city) ? places->text(u"PostZip") : u"(not found)"_s;
     }
@@ -450,7 +454,7 @@ private:
     [[nodiscard]] QStringList archivedUsages() const
     {
         ArchiveTables tables(fixture->dir.filePath(u"dat/public"_s),
-                             Secrets::sharedArchivePassword(fixture->dir.path() + u'/'));
+            Secrets::sharedArchivePassword(fixture->dir.path() + u'/'));
         TGnTbl *numbers = tables.open(u"ComTel"_s, u"ComTel");
         QStringList usages;
         for (bool more = numbers && numbers->first(); more; more = numbers->next())
