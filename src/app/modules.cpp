@@ -6,6 +6,7 @@
 #include "mailwindow/mailwindowinstall.h"
 #include "notebook/notebookinstall.h"
 #include "options/optionsinstall.h"
+#include "reference/referenceinstall.h"
 #include "shell/mainform.h"
 #include "stockwindows/stockwindowsinstall.h"
 #include "storage/tdm.h"
@@ -23,4 +24,5 @@ void installModules(TMainForm &main, Tdm &data)
     installAddressBook(main, data);
     installMailWindow(main, data);
     installStockWindows(main, data);
+    installReferenceWindows(main, data);
 }

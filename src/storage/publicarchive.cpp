@@ -159,6 +159,97 @@ bool buildEntry(sqlite3 *handle, TGnDb *archive, const EntrySource &source, cons
     return true;
 }
 
+// Builds the entries into a fresh archive beside `target`; `staged` is its
+// DatabaseFile. Nothing is left behind on failure.
+bool buildAside(const QFileInfo &target, const QString &password, const QList<EntrySource> &entries,
+                const QString &folder, QString *staged, QString *error)
+{
+    TGnDb building;
+    building.setDatabaseFile(
+        target.dir().filePath(u'.' + target.completeBaseName() + QStringLiteral("-building")));
+    building.setPassword(password);
+    QFile::remove(building.archivePath());
+
+    sqlite3 *raw = nullptr;
+    sqlite3_open(":memory:", &raw);
+    const Connection handle(raw);
+    for (const EntrySource &source : entries) {
+        if (!buildEntry(handle.get(), &building, source, folder, error)) {
+            QFile::remove(building.archivePath());
+            return false;
+        }
+    }
+    *staged = building.databaseFile();
+    return true;
+}
+
+// An entry the archive lacks, or holds without a single row (as an earlier
+// version left a table it opened but had no data for), is one to deliver.
+bool needsDelivery(sqlite3 *handle, TGnDb *archive, const QStringList &present, const EntrySource &source,
+                   bool *needed, QString *error)
+{
+    *needed = !present.contains(source.entry, Qt::CaseInsensitive);
+    if (*needed)
+        return true;
+    TGnTbl table(source.spec->name, handle);
+    table.setFields(source.spec->fields);
+    table.setDatabase(archive);
+    table.setFileName(source.entry);
+    if (!table.Open())
+        return fail(error, table.lastError().describe());
+    *needed = table.recordCount() == 0;
+    return true; // the table is dropped unsaved
+}
+
+// Adds to an existing archive the entries it is missing; what it holds stays.
+bool deliverMissing(const QString &archive, const QString &password, const QString &sourceFolder,
+                    QString *error)
+{
+    QList<EntrySource> entries;
+    if (!readManifest(sourceFolder, &entries, error))
+        return false;
+    TGnDb target;
+    target.setDatabaseFile(archive);
+    target.setPassword(password);
+    QStringList present;
+    if (const StoreError read = target.entryNames(&present); read.isError())
+        return fail(error, read.describe());
+
+    sqlite3 *raw = nullptr;
+    sqlite3_open(":memory:", &raw);
+    const Connection handle(raw);
+    QList<EntrySource> missing;
+    for (const EntrySource &source : std::as_const(entries)) {
+        bool needed = false;
+        if (!needsDelivery(handle.get(), &target, present, source, &needed, error))
+            return false;
+        if (needed)
+            missing << source;
+    }
+    if (missing.isEmpty())
+        return true;
+
+    QString staged;
+    if (!buildAside(QFileInfo(target.archivePath()), password, missing, sourceFolder, &staged, error))
+        return false;
+    TGnDb building;
+    building.setDatabaseFile(staged);
+    building.setPassword(password);
+    bool delivered = true;
+    for (const EntrySource &source : std::as_const(missing)) {
+        QByteArray bytes;
+        StoreError moved = building.readEntry(source.entry, &bytes);
+        if (!moved.isError())
+            moved = target.writeEntry(source.entry, bytes);
+        if (moved.isError()) {
+            delivered = fail(error, moved.describe());
+            break;
+        }
+    }
+    QFile::remove(building.archivePath());
+    return delivered;
+}
+
 } // namespace
 
 QString sourceFolder()
@@ -172,10 +263,11 @@ QString sourceFolder()
 bool ensure(const QString &appDir, const QString &sourceFolder, QString *error)
 {
     const QString archive = QDir(appDir).filePath(QStringLiteral("dat/public"));
+    const QString password = Secrets::sharedArchivePassword(QDir(appDir).path() + u'/');
     if (QFileInfo::exists(archive + QStringLiteral(".gdb")))
-        return true;
+        return deliverMissing(archive, password, sourceFolder, error);
     QDir().mkpath(QFileInfo(archive).path());
-    return build(archive, Secrets::sharedArchivePassword(QDir(appDir).path() + u'/'), sourceFolder, error);
+    return build(archive, password, sourceFolder, error);
 }
 
 bool build(const QString &archive, const QString &password, const QString &sourceFolder, QString *error)
@@ -187,25 +279,13 @@ bool build(const QString &archive, const QString &password, const QString &sourc
     // Built aside and renamed over the archive, so that a failure or a crash never
     // leaves a half-built archive that a later start would take as complete.
     const QFileInfo target(archive + QStringLiteral(".gdb"));
-    const QString staging
-        = target.dir().filePath(u'.' + target.completeBaseName() + QStringLiteral("-building"));
-    TGnDb building;
-    building.setDatabaseFile(staging);
-    building.setPassword(password);
-    QFile::remove(building.archivePath());
-
-    sqlite3 *raw = nullptr;
-    sqlite3_open(":memory:", &raw);
-    const Connection handle(raw);
-    for (const EntrySource &source : std::as_const(entries)) {
-        if (!buildEntry(handle.get(), &building, source, sourceFolder, error)) {
-            QFile::remove(building.archivePath());
-            return false;
-        }
-    }
-    if (std::rename(QFile::encodeName(building.archivePath()).constData(),
-                    QFile::encodeName(target.filePath()).constData()) != 0) {
-        QFile::remove(building.archivePath());
+    QString staged;
+    if (!buildAside(target, password, entries, sourceFolder, &staged, error))
+        return false;
+    const QString built = staged + QStringLiteral(".gdb");
+    if (std::rename(QFile::encodeName(built).constData(), QFile::encodeName(target.filePath()).constData())
+        != 0) {
+        QFile::remove(built);
         return fail(error, QStringLiteral("%1 cannot be written").arg(target.filePath()));
     }
     return true;

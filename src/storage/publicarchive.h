@@ -14,7 +14,9 @@ namespace PublicArchive {
 [[nodiscard]] QString sourceFolder();
 
 // Builds `appDir` + "dat/public.gdb" from the sources when the archive does not
-// exist; an existing archive is left as it is. On failure nothing is written,
+// exist. An existing archive keeps what it holds and gains each listed entry it
+// lacks or holds empty, so a newer delivery adds its tables without undoing the
+// user's edits. On failure nothing is written (entries already added stay),
 // false is returned and `error` says which file and line are at fault.
 bool ensure(const QString &appDir, const QString &sourceFolder, QString *error);
 

@@ -163,7 +163,7 @@ QList<TableSpec> buildTables()
 
     list << TableSpec{s(u"ZipCode"), P, s(u"zipcode"),
                       {text(s(u"Nation"), 8), text(s(u"Area"), 16), text(s(u"Province"), 16), text(s(u"Zone"), 8),
-                       text(s(u"city"), 12), text(s(u"CityAlias"), 8), text(s(u"TelZip"), 10), text(s(u"PostZip"), 10)},
+                       text(s(u"city"), 40), text(s(u"CityAlias"), 8), text(s(u"TelZip"), 10), text(s(u"PostZip"), 10)},
                       {IndexDef{s(u"ZipCodeIndex1"), {s(u"PostZip")}, false, false}}, {}};
     list << TableSpec{s(u"Province"), P, s(u"Province"),
                       {text(s(u"Area"), 6), text(s(u"Province"), 16), integer(s(u"IconIndex"))}, {}, {}};

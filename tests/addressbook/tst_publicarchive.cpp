@@ -35,7 +35,7 @@ private slots:
     void csv_data();
     void csv();
     void holdsExactlyTheSources();
-    void existingArchiveIsKept();
+    void unreadableArchiveIsKept();
     void newSourceAddsItsTable();
     void faultySourcesWriteNothing_data();
     void faultySourcesWriteNothing();
@@ -118,14 +118,15 @@ void TestPublicArchive::holdsExactlyTheSources()
     QVERIFY(!QFileInfo::exists(appDir.filePath(QStringLiteral("dat/.public-building.gdb"))));
 }
 
-void TestPublicArchive::existingArchiveIsKept()
+void TestPublicArchive::unreadableArchiveIsKept()
 {
     QTemporaryDir appDir;
     QDir(appDir.path()).mkpath(QStringLiteral("dat"));
     const QString path = appDir.filePath(QStringLiteral("dat/public.gdb"));
     writeFile(path, QStringLiteral("the user's own"));
     QString error;
-    QVERIFY(PublicArchive::ensure(appDir.path(), ReferenceDir, &error));
+    QVERIFY(!PublicArchive::ensure(appDir.path(), ReferenceDir, &error));
+    QVERIFY(!error.isEmpty());
     QCOMPARE(fileBytes(path), "the user's own");
 }
 
