@@ -1,6 +1,7 @@
 #include "zipappend.h"
 
 #include "zipjournal.h"
+#include "zippassword.h"
 #include "zipsupport.h"
 
 #include <QFile>
@@ -31,12 +32,21 @@ QByteArray asciiLower(QByteArray name)
 
 } // namespace
 
-bool ZipAppend::plan(const QString &path, const QList<QByteArray> &dropped, quint64 adding)
+ZipArchive::Result ZipAppend::plan(const QString &path, const QList<QByteArray> &dropped, quint64 adding,
+                                   const QByteArray &secret, bool *inPlace)
 {
+    *inPlace = false;
     m_path = path;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || !m_old.read(file))
-        return false;
+        return {};
+    if (!m_old.checkLocalHeaders(file))
+        return ZipSupport::fail(ZipArchive::Status::Damaged,
+                                QStringLiteral("a local header disagrees with the central directory"));
+    if (!secret.isEmpty()) {
+        if (ZipArchive::Result checked = checkPassword(file, secret); !checked.ok())
+            return checked;
+    }
     QList<QByteArray> names;
     for (const QByteArray &name : dropped)
         names << asciiLower(name);
@@ -49,8 +59,26 @@ bool ZipAppend::plan(const QString &path, const QList<QByteArray> &dropped, quin
         live += record.span;
     }
     const quint64 data = m_old.offset();
-    const quint64 dead = data > live ? data - live : 0;
-    return dead * 4 <= data && data + adding + (adding >> 6) + quint64(m_old.tail().size()) < Limit;
+    const bool compact = (data - live) * 4 > data;
+    const bool fits = data + adding + (adding >> 6) + quint64(m_old.tail().size()) < Limit;
+    *inPlace = !compact && fits;
+    return {};
+}
+
+ZipArchive::Result ZipAppend::checkPassword(QFile &file, const QByteArray &secret) const
+{
+    switch (ZipPassword::check(file, m_old, secret)) {
+    case ZipPassword::Verdict::Opens:
+        return {};
+    case ZipPassword::Verdict::Refused:
+        return ZipSupport::fail(ZipArchive::Status::WrongPassword, ZipSupport::codeText(ZIP_ER_WRONGPASSWD));
+    case ZipPassword::Verdict::Unknown:
+        break;
+    }
+    ZipSupport::ArchivePtr archive;
+    if (ZipArchive::Result opened = ZipSupport::openArchive(m_path, 0, &archive); !opened.ok())
+        return opened;
+    return ZipSupport::checkPassword(archive.get(), secret);
 }
 
 bool ZipAppend::splice(const QByteArray &packed)

@@ -120,14 +120,15 @@ private:
 };
 
 // Opens an archive that must exist, after undoing an interrupted write.
-Result openExisting(const QString &path, int flags, ArchivePtr *archive)
+Result openExisting(const QString &path, ArchivePtr *archive)
 {
     if (Result rolledBack = ZipJournal::rollBack(path); !rolledBack.ok())
         return rolledBack;
     if (!QFileInfo::exists(path))
         return fail(Status::Missing, QString());
-    return openArchive(path, flags | ZIP_CHECKCONS, archive);
+    return openArchive(path, ZIP_RDONLY | ZIP_CHECKCONS, archive);
 }
+
 
 } // namespace
 
@@ -135,7 +136,7 @@ Result readEntry(const QString &path, const QString &entry, const QString &passw
                  const EntryConsumer &consume)
 {
     ArchivePtr archive;
-    if (Result opened = openExisting(path, ZIP_RDONLY, &archive); !opened.ok())
+    if (Result opened = openExisting(path, &archive); !opened.ok())
         return opened;
     const zip_int64_t index = zip_name_locate(archive.get(), entry.toUtf8().constData(), ZIP_FL_NOCASE);
     if (index < 0)
@@ -183,47 +184,59 @@ Result writeEntries(const QString &path, const Entries &entries, const QString &
 {
     if (Result rolledBack = ZipJournal::rollBack(path); !rolledBack.ok())
         return rolledBack;
+    const QByteArray secret = password.toUtf8();
+    if (!entries.isEmpty() && QFileInfo::exists(path)) {
+        QList<QByteArray> names;
+        quint64 adding = 0;
+        for (const auto &[entry, data] : entries) {
+            names << entry.toUtf8();
+            adding += quint64(data.size()) + quint64(names.last().size());
+        }
+        ZipAppend append;
+        bool inPlace = false;
+        if (Result planned = append.plan(path, names, adding, secret, &inPlace); !planned.ok())
+            return planned;
+        if (inPlace) {
+            QByteArray packed;
+            if (Result packedOk = packEntries(entries, secret, &packed); !packedOk.ok())
+                return packedOk;
+            if (append.splice(packed))
+                return append.commit();
+        }
+    }
     ArchivePtr archive;
     if (Result opened = openArchive(path, ZIP_CREATE | ZIP_CHECKCONS, &archive); !opened.ok())
         return opened;
-    const QByteArray secret = password.toUtf8();
     if (!password.isEmpty()) {
         if (Result checked = checkPassword(archive.get(), secret); !checked.ok())
             return checked;
-    }
-    QList<QByteArray> names;
-    quint64 adding = 0;
-    for (const auto &[entry, data] : entries) {
-        names << entry.toUtf8();
-        adding += quint64(data.size()) + quint64(names.last().size());
-    }
-    ZipAppend append;
-    if (!entries.isEmpty() && zip_get_num_entries(archive.get(), 0) > 0 && append.plan(path, names, adding)) {
-        QByteArray packed;
-        if (Result packedOk = packEntries(entries, secret, &packed); !packedOk.ok())
-            return packedOk;
-        if (append.splice(packed)) {
-            archive.reset();
-            return append.commit();
-        }
     }
     return rewrite(std::move(archive), path, entries, secret);
 }
 
 Result removeEntry(const QString &path, const QString &entry)
 {
-    ArchivePtr archive;
-    if (Result opened = openExisting(path, 0, &archive); !opened.ok())
-        return opened;
+    if (Result rolledBack = ZipJournal::rollBack(path); !rolledBack.ok())
+        return rolledBack;
+    if (!QFileInfo::exists(path))
+        return fail(Status::Missing, QString());
     const QByteArray name = entry.toUtf8();
+    ZipAppend append;
+    bool inPlace = false;
+    if (Result planned = append.plan(path, {name}, 0, {}, &inPlace); !planned.ok())
+        return planned;
+    if (inPlace) {
+        if (!append.drops())
+            return fail(Status::Missing, QString());
+        if (append.splice({}))
+            return append.commit();
+    }
+    ArchivePtr archive;
+    if (Result opened = openArchive(path, ZIP_CHECKCONS, &archive); !opened.ok())
+        return opened;
     const zip_int64_t index = zip_name_locate(archive.get(), name.constData(), ZIP_FL_NOCASE);
     if (index < 0)
         return fail(Status::Missing, QString());
-    ZipAppend append;
-    if (append.plan(path, {name}, 0) && append.splice({})) {
-        archive.reset();
-        return append.commit();
-    }
     if (zip_delete(archive.get(), zip_uint64_t(index)) != 0)
         return archiveError(archive.get());
     return closeArchive(std::move(archive), path);
@@ -233,7 +246,7 @@ Result entryNames(const QString &path, QStringList *names)
 {
     names->clear();
     ArchivePtr archive;
-    if (Result opened = openExisting(path, ZIP_RDONLY, &archive); !opened.ok())
+    if (Result opened = openExisting(path, &archive); !opened.ok())
         return opened;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr qsizetype EndSize = 22;
@@ -92,12 +94,34 @@ bool ZipDirectory::parseTail(quint64 fileSize)
             return false;
         record.bytes = m_tail.mid(at, length);
         record.name = m_tail.mid(at + RecordSize, nameLength);
-        record.span = LocalHeaderSize + quint64(nameLength) + quint64(extraLength) + packed
-                      + ((u16(m_tail, at + 8) & DescriptorFlag) ? DescriptorSize : 0);
         m_records.append(record);
         at += length;
     }
     return at == endAt;
+}
+
+bool ZipDirectory::checkLocalHeaders(QFile &file)
+{
+    for (Record &record : m_records) {
+        const qsizetype nameLength = record.name.size();
+        QByteArray local(LocalHeaderSize + nameLength, Qt::Uninitialized);
+        // One system call per entry: a container holds thousands.
+        if (::pread(file.handle(), local.data(), size_t(local.size()), off_t(record.localOffset)) != local.size()
+            || u32(local, 0) != 0x04034b50
+            || u16(local, 8) != u16(record.bytes, 10) || u16(local, 26) != nameLength
+            || local.mid(LocalHeaderSize) != record.name)
+            return false;
+        const quint16 flags = u16(record.bytes, 8);
+        // Without a descriptor the local header carries the checksum and sizes too.
+        if (!(flags & DescriptorFlag) && local.mid(14, 12) != record.bytes.mid(16, 12))
+            return false;
+        record.dataOffset = record.localOffset + LocalHeaderSize + quint64(nameLength) + u16(local, 28);
+        record.span = record.dataOffset - record.localOffset + u32(record.bytes, 20)
+                      + ((flags & DescriptorFlag) ? DescriptorSize : 0);
+        if (record.localOffset + record.span > m_offset)
+            return false;
+    }
+    return true;
 }
 
 QByteArray ZipDirectory::build(const QList<Record> &records, quint64 offset)

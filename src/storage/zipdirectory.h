@@ -16,13 +16,17 @@ public:
         QByteArray bytes; // the whole central record, as stored
         QByteArray name;
         quint32 localOffset = 0;
-        quint64 span = 0; // local header, name, extra field, data and descriptor, as the record tells them
+        quint64 span = 0;       // local header, name, extra field, data and descriptor
+        quint64 dataOffset = 0; // where the stored data starts
     };
 
     // Reads the directory at the end of `file`; false when it is not a plain one.
     [[nodiscard]] bool read(QFile &file);
     // Parses a whole archive held in memory, as libzip writes it.
     [[nodiscard]] bool parse(const QByteArray &archive);
+    // Whether every record's local header is where it says and agrees with it;
+    // sets each record's span and data offset from its local header.
+    [[nodiscard]] bool checkLocalHeaders(QFile &file);
 
     [[nodiscard]] const QList<Record> &records() const { return m_records; }
     [[nodiscard]] quint64 offset() const { return m_offset; }

@@ -80,12 +80,18 @@ Result systemError(const QString &what)
 }
 
 
-Result removeJournal(const QString &archive)
+Result unlinkJournal(const QString &archive)
 {
     if (::unlink(QFile::encodeName(pathOf(archive)).constData()) != 0 && errno != ENOENT)
         return systemError(QStringLiteral("cannot remove the journal"));
-    ZipSupport::syncFolderOf(archive);
     return {};
+}
+
+Result removeJournal(const QString &archive)
+{
+    const Result result = unlinkJournal(archive);
+    ZipSupport::syncFolderOf(archive);
+    return result;
 }
 
 Result restore(const QString &archive, const Journal &journal)
@@ -124,9 +130,12 @@ Result begin(const QString &archive, quint64 length, quint64 offset, const QByte
     return {};
 }
 
+// As SQLite does with its journal, the removal is not waited for: should a power
+// cut bring the journal back, the next operation restores the archive as it was
+// before this write, which is whole too.
 Result end(const QString &archive)
 {
-    return removeJournal(archive);
+    return unlinkJournal(archive);
 }
 
 Result rollBack(const QString &archive)

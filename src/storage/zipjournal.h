@@ -13,7 +13,7 @@ namespace ZipJournal {
 // Records that `archive`, `length` bytes long, is about to be written from
 // `offset` on; `saved` are its bytes from there to its end.
 [[nodiscard]] ZipArchive::Result begin(const QString &archive, quint64 length, quint64 offset, const QByteArray &saved);
-// The write is on disk: the journal goes.
+// The write is on disk: the journal goes (without waiting for the folder).
 [[nodiscard]] ZipArchive::Result end(const QString &archive);
 // Undoes an interrupted write, if a journal says there was one. A journal that
 // is not whole was never acted on and is dropped.

@@ -14,9 +14,7 @@ namespace ZipSupport {
 using ZipArchive::Result;
 using ZipArchive::Status;
 
-namespace {
-
-QString openErrorText(int code)
+QString codeText(int code)
 {
     zip_error_t error;
     zip_error_init_with_code(&error, code);
@@ -24,6 +22,8 @@ QString openErrorText(int code)
     zip_error_fini(&error);
     return text;
 }
+
+namespace {
 
 Status statusOfOpenError(int code)
 {
@@ -116,7 +116,7 @@ Result openArchive(const QString &path, int flags, ArchivePtr *archive)
     int code = 0;
     zip_t *opened = zip_open(QFile::encodeName(path).constData(), flags, &code);
     if (!opened)
-        return fail(statusOfOpenError(code), openErrorText(code));
+        return fail(statusOfOpenError(code), codeText(code));
     archive->reset(opened);
     return {};
 }

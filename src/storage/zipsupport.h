@@ -18,6 +18,8 @@ using ArchivePtr = std::unique_ptr<zip_t, Discard>;
 
 ZipArchive::Result fail(ZipArchive::Status status, const QString &detail);
 QString errorText(zip_error_t *error);
+// libzip's text for one of its error codes.
+QString codeText(int code);
 // The last error of `archive` as a result of the given status.
 ZipArchive::Result archiveError(zip_t *archive, ZipArchive::Status status = ZipArchive::Status::Io);
 ZipArchive::Status statusOfEntryError(int code, bool encrypted);
