@@ -122,7 +122,7 @@ private:
 // Opens an archive that must exist, after undoing an interrupted write.
 Result openExisting(const QString &path, ArchivePtr *archive)
 {
-    if (Result rolledBack = ZipJournal::rollBack(path); !rolledBack.ok())
+    if (Result rolledBack = recover(path); !rolledBack.ok())
         return rolledBack;
     if (!QFileInfo::exists(path))
         return fail(Status::Missing, QString());
@@ -182,7 +182,7 @@ Result writeEntry(const QString &path, const QString &entry, const QString &pass
 
 Result writeEntries(const QString &path, const Entries &entries, const QString &password)
 {
-    if (Result rolledBack = ZipJournal::rollBack(path); !rolledBack.ok())
+    if (Result rolledBack = recover(path); !rolledBack.ok())
         return rolledBack;
     const QByteArray secret = password.toUtf8();
     if (!entries.isEmpty() && QFileInfo::exists(path)) {
@@ -216,7 +216,7 @@ Result writeEntries(const QString &path, const Entries &entries, const QString &
 
 Result removeEntry(const QString &path, const QString &entry)
 {
-    if (Result rolledBack = ZipJournal::rollBack(path); !rolledBack.ok())
+    if (Result rolledBack = recover(path); !rolledBack.ok())
         return rolledBack;
     if (!QFileInfo::exists(path))
         return fail(Status::Missing, QString());
@@ -254,6 +254,11 @@ Result entryNames(const QString &path, QStringList *names)
             names->append(QString::fromUtf8(name));
     }
     return {};
+}
+
+Result recover(const QString &path)
+{
+    return ZipJournal::rollBack(path);
 }
 
 StoreError::Kind errorKind(Status status)

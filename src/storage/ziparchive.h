@@ -60,6 +60,9 @@ using Entries = QList<std::pair<QString, QByteArray>>;
 // Removes the entry; Missing when it was not there.
 [[nodiscard]] Result removeEntry(const QString &path, const QString &entry);
 [[nodiscard]] Result entryNames(const QString &path, QStringList *names);
+// Undoes a write that a crash interrupted, as every operation above does first,
+// for code that copies the file as it stands.
+[[nodiscard]] Result recover(const QString &path);
 
 StoreError::Kind errorKind(Status status);
 

@@ -1,5 +1,7 @@
 #include "shell/rollingbackup.h"
 #include "shell/session.h"
+#include "storage/ziparchive.h"
+#include "storage/zipjournal.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,6 +38,7 @@ private slots:
     void shrunkenArchiveKeepsTheLargerCopy();
     void photoAndNotes();
     void ownDataFolderAndUnsafeNames();
+    void interruptedWriteIsUndoneBeforeTheCopy();
 };
 
 void TestRollingBackup::dayFolders_data()
@@ -121,6 +124,30 @@ void TestRollingBackup::ownDataFolderAndUnsafeNames()
     QVERIFY(!RollingBackup::isSafeFileName(QStringLiteral("a/b")));
     QVERIFY(!RollingBackup::isSafeFileName(QStringLiteral(".hidden")));
     QVERIFY(RollingBackup::isSafeFileName(u"张三"_qs));
+}
+
+void TestRollingBackup::interruptedWriteIsUndoneBeforeTheCopy()
+{
+    QTemporaryDir dir;
+    const QString app = dir.path() + u'/';
+    const QString archive = app + QStringLiteral("dat/zhao.gdb");
+    QVERIFY(QDir().mkpath(app + QStringLiteral("dat")));
+    QVERIFY(ZipArchive::writeEntry(archive, QStringLiteral("Task"), QStringLiteral("key"), "tasks").ok());
+    QFile file(archive);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const QByteArray whole = file.readAll();
+    // A crash in the middle of a write in place: the end record already overwritten.
+    const qint64 end = whole.size() - 22;
+    QVERIFY(ZipJournal::begin(archive, quint64(whole.size()), quint64(end), whole.mid(end)).ok());
+    QVERIFY(file.seek(end));
+    file.write(QByteArray(100, 'x'));
+    file.close();
+
+    RollingBackup::run(app, {{QStringLiteral("zhao"), QString()}}, Sunday);
+    QFile copy(Session::dayFolder(app, Sunday) + QStringLiteral("zhao.gdb"));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), whole);
+    QVERIFY(!QFile::exists(ZipJournal::pathOf(archive)));
 }
 
 QTEST_GUILESS_MAIN(TestRollingBackup)
