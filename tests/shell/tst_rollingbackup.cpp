@@ -1,7 +1,7 @@
 #include "shell/rollingbackup.h"
 #include "shell/session.h"
 #include "storage/ziparchive.h"
-#include "storage/zipjournal.h"
+#include "../storage/interruptedwrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -133,15 +133,11 @@ void TestRollingBackup::interruptedWriteIsUndoneBeforeTheCopy()
     const QString archive = app + QStringLiteral("dat/zhao.gdb");
     QVERIFY(QDir().mkpath(app + QStringLiteral("dat")));
     QVERIFY(ZipArchive::writeEntry(archive, QStringLiteral("Task"), QStringLiteral("key"), "tasks").ok());
+    QVERIFY(ZipArchive::writeEntry(archive, QStringLiteral("Note"), QStringLiteral("key"), "notes").ok());
     QFile file(archive);
-    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray whole = file.readAll();
-    // A crash in the middle of a write in place: the end record already overwritten.
-    const qint64 end = whole.size() - 22;
-    QVERIFY(ZipJournal::begin(archive, quint64(whole.size()), quint64(end), whole.mid(end)).ok());
-    QVERIFY(file.seek(end));
-    file.write(QByteArray(100, 'x'));
-    file.close();
+    interruptWrite(archive);
 
     RollingBackup::run(app, {{QStringLiteral("zhao"), QString()}}, Sunday);
     QFile copy(Session::dayFolder(app, Sunday) + QStringLiteral("zhao.gdb"));

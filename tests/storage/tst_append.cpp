@@ -1,6 +1,6 @@
 #include "crashpayload.h"
+#include "interruptedwrite.h"
 
-#include "storage/zipdirectory.h"
 #include "storage/zipjournal.h"
 #include "storage/ziparchive.h"
 
@@ -49,19 +49,6 @@ QStringList names(const QString &path)
     (void)ZipArchive::entryNames(path, &list);
     list.sort();
     return list;
-}
-
-// A write in place that stopped half-way: its journal on disk, the archive's
-// directory already overwritten with the start of new data.
-void interruptWrite(const QString &path)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    ZipDirectory directory;
-    QVERIFY(directory.read(file));
-    QVERIFY(ZipJournal::begin(path, quint64(file.size()), directory.offset(), directory.tail()).ok());
-    QVERIFY(file.seek(qint64(directory.offset())));
-    file.write(CrashPayload::bytes(99, 5000));
 }
 
 int runTool(const QString &tool, const QStringList &arguments)
