@@ -29,7 +29,6 @@ QByteArray asciiLower(QByteArray name)
     return name;
 }
 
-
 } // namespace
 
 ZipArchive::Result ZipAppend::plan(const QString &path, const QList<QByteArray> &dropped, quint64 adding,
@@ -59,7 +58,8 @@ ZipArchive::Result ZipAppend::plan(const QString &path, const QList<QByteArray> 
         live += record.span;
     }
     const quint64 data = m_old.offset();
-    const bool compact = (data - live) * 4 > data;
+    const quint64 dead = data >= live ? data - live : data; // records that overlap are no layout to keep
+    const bool compact = dead * 4 > data;
     const bool fits = data + adding + (adding >> 6) + quint64(m_old.tail().size()) < Limit;
     *inPlace = !compact && fits;
     return {};
