@@ -146,7 +146,9 @@ Result rollBack(const QString &archive)
     if (!file.open(QIODevice::ReadOnly))
         return fail(Status::Io, file.errorString());
     Journal journal;
-    if (!decode(file.readAll(), &journal))
+    // A write in place never cuts the archive short of where it began: a shorter
+    // file is not the one the journal was written for.
+    if (!decode(file.readAll(), &journal) || quint64(QFileInfo(archive).size()) < journal.offset)
         return removeJournal(archive);
     return restore(archive, journal);
 }

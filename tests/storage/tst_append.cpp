@@ -76,6 +76,7 @@ private slots:
     void journalLeftBehindIsRolledBack_data();
     void journalLeftBehindIsRolledBack();
     void unfinishedJournalIsDropped();
+    void journalOfAnotherFileIsDropped();
     void refusedArchiveStaysByteIdentical_data();
     void refusedArchiveStaysByteIdentical();
     void archiveOfOtherWritersTakesAppends_data();
@@ -190,6 +191,23 @@ void TestAppend::journalLeftBehindIsRolledBack()
     if (operation == u"read" || operation == u"names")
         QCOMPARE(fileBytes(m_path), before);
     QCOMPARE(content(m_path, QStringLiteral("A")), CrashPayload::bytes(1, 50000));
+}
+
+void TestAppend::journalOfAnotherFileIsDropped()
+{
+    QVERIFY(write(m_path, QStringLiteral("A"), CrashPayload::bytes(1, 50000)));
+    QVERIFY(write(m_path, QStringLiteral("B"), QByteArrayLiteral("bee")));
+    interruptWrite(m_path);
+    // The file was replaced behind the store's back by a smaller archive.
+    const QString other = m_dir->filePath(QStringLiteral("other.gdb"));
+    QVERIFY(write(other, QStringLiteral("C"), QByteArrayLiteral("sea")));
+    const QByteArray replaced = fileBytes(other);
+    QVERIFY(QFile::remove(m_path));
+    QVERIFY(QFile::rename(other, m_path));
+
+    QCOMPARE(content(m_path, QStringLiteral("C")), QByteArrayLiteral("sea"));
+    QCOMPARE(fileBytes(m_path), replaced);
+    QVERIFY(!QFile::exists(ZipJournal::pathOf(m_path)));
 }
 
 void TestAppend::unfinishedJournalIsDropped()
