@@ -73,7 +73,8 @@ Check check(const QString &path, const QString &key)
 bool replace(const QString &archive, const QString &copy, const QString &keptAside)
 {
     const ArchiveLock lock(30000);
-    if (!lock.owns())
+    // A journal left by a crash would otherwise be rolled back onto the new file.
+    if (!lock.owns() || !ZipArchive::recover(archive).ok())
         return false;
     // Staged first: undoing a restore brings back the very file that is about to
     // receive the current archive.

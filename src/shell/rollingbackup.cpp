@@ -3,6 +3,7 @@
 #include "session.h"
 
 #include "storage/archivelock.h"
+#include "storage/ziparchive.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@ namespace {
 // and renamed over it, so a crash never leaves half a backup.
 bool copyOver(const QString &source, const QString &target)
 {
+    (void)ZipArchive::recover(source); // a failure leaves the file as it is: copied all the same
     const QString partial = target + QStringLiteral(".part");
     QFile::remove(partial);
     if (!QFile::copy(source, partial))

@@ -1,98 +1,47 @@
 #include "ziparchive.h"
 
+#include "zipappend.h"
+#include "zipjournal.h"
+#include "zipsupport.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 
-#include <zip.h>
-
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <ctime>
-#include <memory>
 
 namespace ZipArchive {
 
 namespace {
 
+using namespace ZipSupport;
+
 constexpr zip_uint64_t MaxEntrySize = zip_uint64_t(1) << 31; // a table beyond 2 GiB is damage
 
-struct Discard
+Result closeArchive(ArchivePtr archive, const QString &path)
 {
-    void operator()(zip_t *archive) const { zip_discard(archive); }
-};
-using ArchivePtr = std::unique_ptr<zip_t, Discard>;
-
-Result fail(Status status, const QString &detail)
-{
-    return {status, detail};
-}
-
-QString errorText(zip_error_t *error)
-{
-    return QString::fromLocal8Bit(zip_error_strerror(error));
-}
-
-QString openErrorText(int code)
-{
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    QString text = errorText(&error);
-    zip_error_fini(&error);
-    return text;
-}
-
-Status statusOfOpenError(int code)
-{
-    switch (code) {
-    case ZIP_ER_NOZIP:
-    case ZIP_ER_INCONS:
-    case ZIP_ER_CRC:
-    case ZIP_ER_COMPNOTSUPP:
-    case ZIP_ER_EOF:
-        return Status::Damaged;
-    default:
-        return Status::Io;
-    }
-}
-
-Status statusOfEntryError(int code, bool encrypted)
-{
-    switch (code) {
-    case ZIP_ER_WRONGPASSWD:
-    case ZIP_ER_NOPASSWD:
-        return Status::WrongPassword;
-    case ZIP_ER_CRC:
-    case ZIP_ER_COMPRESSED_DATA:
-        // Traditional encryption checks one byte of the password: a wrong
-        // password usually shows only as data that fails its checks.
-        return encrypted ? Status::WrongPassword : Status::Damaged;
-    case ZIP_ER_READ:
-    case ZIP_ER_MEMORY:
-        return Status::Io;
-    default:
-        return Status::Damaged;
-    }
-}
-
-Result openArchive(const QString &path, int flags, ArchivePtr *archive)
-{
-    int code = 0;
-    zip_t *opened = zip_open(QFile::encodeName(path).constData(), flags, &code);
-    if (!opened)
-        return fail(statusOfOpenError(code), openErrorText(code));
-    archive->reset(opened);
+    if (zip_close(archive.get()) != 0)
+        return archiveError(archive.get()); // the unique_ptr discards it
+    archive.release();
+    syncFile(path);
+    syncFolderOf(path);
     return {};
 }
 
-bool isEncrypted(zip_t *archive, zip_uint64_t index)
+// The whole archive written anew beside the old one and renamed over it. This
+// also compacts the dead space that appends leave.
+Result rewrite(ArchivePtr archive, const QString &path, const Entries &entries, const QByteArray &secret)
 {
-    zip_stat_t st;
-    zip_stat_init(&st);
-    return zip_stat_index(archive, index, 0, &st) == 0 && (st.valid & ZIP_STAT_ENCRYPTION_METHOD)
-           && st.encryption_method != ZIP_EM_NONE;
+    for (const auto &[entry, data] : entries) {
+        const QByteArray name = entry.toUtf8();
+        // A replaced entry would keep the old compression level: remove, then add.
+        const zip_int64_t old = zip_name_locate(archive.get(), name.constData(), ZIP_FL_NOCASE);
+        if (old >= 0 && zip_delete(archive.get(), zip_uint64_t(old)) != 0)
+            return archiveError(archive.get());
+        if (Result added = addEntry(archive.get(), name, data, secret); !added.ok())
+            return added;
+    }
+    return closeArchive(std::move(archive), path);
 }
 
 zip_file_t *openEntry(zip_t *archive, zip_uint64_t index, const QByteArray &password)
@@ -101,48 +50,6 @@ zip_file_t *openEntry(zip_t *archive, zip_uint64_t index, const QByteArray &pass
         return zip_fopen_index_encrypted(archive, index, 0, password.constData());
     return zip_fopen_index(archive, index, 0);
 }
-
-// Whether the password opens the archive's first encrypted entry (an archive
-// without one accepts any password). Opening checks the password verifier.
-Result checkPassword(zip_t *archive, const QByteArray &password)
-{
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        if (!isEncrypted(archive, zip_uint64_t(i)))
-            continue;
-        zip_file_t *file = zip_fopen_index_encrypted(archive, zip_uint64_t(i), 0, password.constData());
-        if (file) {
-            zip_fclose(file);
-            return {};
-        }
-        const int code = zip_error_code_zip(zip_get_error(archive));
-        return fail(statusOfEntryError(code, true), errorText(zip_get_error(archive)));
-    }
-    return {};
-}
-
-void syncToDisk(const QString &path)
-{
-    for (const QString &name : {path, QFileInfo(path).absolutePath()}) {
-        const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            ::fsync(fd);
-            ::close(fd);
-        }
-    }
-}
-
-Result closeArchive(ArchivePtr archive, const QString &path)
-{
-    if (zip_close(archive.get()) != 0) {
-        const QString detail = errorText(zip_get_error(archive.get()));
-        return fail(Status::Io, detail); // the unique_ptr discards it
-    }
-    archive.release();
-    syncToDisk(path);
-    return {};
-}
-
 
 // One entry as a sequential device, read straight from the archive.
 class EntryDevice : public QIODevice
@@ -172,7 +79,7 @@ public:
             if (n < 0)
                 fail();
             else if (n > 0)
-                m_result = ZipArchive::fail(Status::Damaged, QStringLiteral("entry longer than its recorded size"));
+                m_result = ZipSupport::fail(Status::Damaged, QStringLiteral("entry longer than its recorded size"));
         }
         return m_result;
     }
@@ -190,7 +97,7 @@ protected:
             return -1;
         }
         if (n == 0) {
-            m_result = ZipArchive::fail(Status::Damaged, QStringLiteral("entry shorter than its recorded size"));
+            m_result = ZipSupport::fail(Status::Damaged, QStringLiteral("entry shorter than its recorded size"));
             return -1;
         }
         m_done += zip_uint64_t(n);
@@ -202,7 +109,7 @@ private:
     void fail()
     {
         zip_error_t *error = zip_file_get_error(m_file);
-        m_result = ZipArchive::fail(statusOfEntryError(zip_error_code_zip(error), m_encrypted), errorText(error));
+        m_result = ZipSupport::fail(statusOfEntryError(zip_error_code_zip(error), m_encrypted), errorText(error));
     }
 
     zip_file_t *m_file;
@@ -212,15 +119,24 @@ private:
     Result m_result;
 };
 
+// Opens an archive that must exist, after undoing an interrupted write.
+Result openExisting(const QString &path, ArchivePtr *archive)
+{
+    if (Result rolledBack = recover(path); !rolledBack.ok())
+        return rolledBack;
+    if (!QFileInfo::exists(path))
+        return fail(Status::Missing, QString());
+    return openArchive(path, ZIP_RDONLY | ZIP_CHECKCONS, archive);
+}
+
+
 } // namespace
 
 Result readEntry(const QString &path, const QString &entry, const QString &password,
                  const EntryConsumer &consume)
 {
-    if (!QFileInfo::exists(path))
-        return fail(Status::Missing, QString());
     ArchivePtr archive;
-    if (Result opened = openArchive(path, ZIP_RDONLY | ZIP_CHECKCONS, &archive); !opened.ok())
+    if (Result opened = openExisting(path, &archive); !opened.ok())
         return opened;
     const zip_int64_t index = zip_name_locate(archive.get(), entry.toUtf8().constData(), ZIP_FL_NOCASE);
     if (index < 0)
@@ -266,60 +182,71 @@ Result writeEntry(const QString &path, const QString &entry, const QString &pass
 
 Result writeEntries(const QString &path, const Entries &entries, const QString &password)
 {
+    if (Result rolledBack = recover(path); !rolledBack.ok())
+        return rolledBack;
+    const QByteArray secret = password.toUtf8();
+    if (!entries.isEmpty() && QFileInfo::exists(path)) {
+        QList<QByteArray> names;
+        quint64 adding = 0;
+        for (const auto &[entry, data] : entries) {
+            names << entry.toUtf8();
+            adding += quint64(data.size()) + quint64(names.last().size());
+        }
+        ZipAppend append;
+        bool inPlace = false;
+        if (Result planned = append.plan(path, names, adding, secret, &inPlace); !planned.ok())
+            return planned;
+        if (inPlace) {
+            QByteArray packed;
+            if (Result packedOk = packEntries(entries, secret, &packed); !packedOk.ok())
+                return packedOk;
+            if (append.splice(packed))
+                return append.commit();
+        }
+    }
     ArchivePtr archive;
     if (Result opened = openArchive(path, ZIP_CREATE | ZIP_CHECKCONS, &archive); !opened.ok())
         return opened;
-    const QByteArray secret = password.toUtf8();
     if (!password.isEmpty()) {
         if (Result checked = checkPassword(archive.get(), secret); !checked.ok())
             return checked;
     }
-    for (const auto &[entry, data] : entries) {
-        const QByteArray name = entry.toUtf8();
-        // A replaced entry would keep the old compression level: remove, then add.
-        const zip_int64_t old = zip_name_locate(archive.get(), name.constData(), ZIP_FL_NOCASE);
-        if (old >= 0 && zip_delete(archive.get(), zip_uint64_t(old)) != 0)
-            return fail(Status::Io, errorText(zip_get_error(archive.get())));
-        zip_source_t *source = zip_source_buffer(archive.get(), data.constData(), zip_uint64_t(data.size()), 0);
-        if (!source)
-            return fail(Status::Io, errorText(zip_get_error(archive.get())));
-        const zip_int64_t index = zip_file_add(archive.get(), name.constData(), source, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(source);
-            return fail(Status::Io, errorText(zip_get_error(archive.get())));
-        }
-        const auto at = zip_uint64_t(index);
-        if (zip_set_file_compression(archive.get(), at, ZIP_CM_DEFLATE, 1) != 0
-            || zip_file_set_mtime(archive.get(), at, std::time(nullptr), 0) != 0
-            || (!password.isEmpty()
-                && zip_file_set_encryption(archive.get(), at, ZIP_EM_AES_256, secret.constData()) != 0))
-            return fail(Status::Io, errorText(zip_get_error(archive.get())));
-    }
-    return closeArchive(std::move(archive), path);
+    return rewrite(std::move(archive), path, entries, secret);
 }
 
 Result removeEntry(const QString &path, const QString &entry)
 {
+    if (Result rolledBack = recover(path); !rolledBack.ok())
+        return rolledBack;
     if (!QFileInfo::exists(path))
         return fail(Status::Missing, QString());
+    const QByteArray name = entry.toUtf8();
+    ZipAppend append;
+    bool inPlace = false;
+    if (Result planned = append.plan(path, {name}, 0, {}, &inPlace); !planned.ok())
+        return planned;
+    if (inPlace) {
+        if (!append.drops())
+            return fail(Status::Missing, QString());
+        if (append.splice({}))
+            return append.commit();
+    }
     ArchivePtr archive;
     if (Result opened = openArchive(path, ZIP_CHECKCONS, &archive); !opened.ok())
         return opened;
-    const zip_int64_t index = zip_name_locate(archive.get(), entry.toUtf8().constData(), ZIP_FL_NOCASE);
+    const zip_int64_t index = zip_name_locate(archive.get(), name.constData(), ZIP_FL_NOCASE);
     if (index < 0)
         return fail(Status::Missing, QString());
     if (zip_delete(archive.get(), zip_uint64_t(index)) != 0)
-        return fail(Status::Io, errorText(zip_get_error(archive.get())));
+        return archiveError(archive.get());
     return closeArchive(std::move(archive), path);
 }
 
 Result entryNames(const QString &path, QStringList *names)
 {
     names->clear();
-    if (!QFileInfo::exists(path))
-        return fail(Status::Missing, QString());
     ArchivePtr archive;
-    if (Result opened = openArchive(path, ZIP_RDONLY | ZIP_CHECKCONS, &archive); !opened.ok())
+    if (Result opened = openExisting(path, &archive); !opened.ok())
         return opened;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -327,6 +254,11 @@ Result entryNames(const QString &path, QStringList *names)
             names->append(QString::fromUtf8(name));
     }
     return {};
+}
+
+Result recover(const QString &path)
+{
+    return ZipJournal::rollBack(path);
 }
 
 StoreError::Kind errorKind(Status status)

@@ -48,16 +48,21 @@ using EntryConsumer = std::function<bool(QIODevice *entry, QString *why)>;
                                QByteArray *data);
 // Adds or replaces the entry; creates the archive when the file does not exist.
 // Refuses (WrongPassword) when the password does not open the archive's existing
-// encrypted entries, and (Damaged) an archive it cannot read whole. The new file
-// is written beside the old one and renamed over it.
+// encrypted entries, and (Damaged) an archive it cannot read whole. The entry is
+// appended in place under a rollback journal; an archive with too much dead space
+// is rewritten whole beside the old file and renamed over it. Every operation
+// first undoes a write that a crash interrupted.
 [[nodiscard]] Result writeEntry(const QString &path, const QString &entry, const QString &password,
                                 const QByteArray &data);
-// As writeEntry, for several entries (names distinct) in one rewrite of the archive.
+// As writeEntry, for several entries (names distinct) in one write of the archive.
 using Entries = QList<std::pair<QString, QByteArray>>;
 [[nodiscard]] Result writeEntries(const QString &path, const Entries &entries, const QString &password);
 // Removes the entry; Missing when it was not there.
 [[nodiscard]] Result removeEntry(const QString &path, const QString &entry);
 [[nodiscard]] Result entryNames(const QString &path, QStringList *names);
+// Undoes a write that a crash interrupted, as every operation above does first,
+// for code that copies the file as it stands.
+[[nodiscard]] Result recover(const QString &path);
 
 StoreError::Kind errorKind(Status status);
 

@@ -8,10 +8,13 @@
 #include "shell/rollingbackup.h"
 #include "shell/startup.h"
 #include "shell/users.h"
+#include "storage/ziparchive.h"
+#include "../storage/interruptedwrite.h"
 
 #include <QAction>
 #include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -77,6 +80,7 @@ private slots:
     void dailyCopyBringsBackDeletedTaskAndCanBeUndone();
     void unsuitableCopiesAreRefused_data();
     void unsuitableCopiesAreRefused();
+    void journalOfTheReplacedArchiveIsSettledFirst();
 };
 
 void TestRestore::dailyCopyBringsBackDeletedTaskAndCanBeUndone()
@@ -154,6 +158,25 @@ void TestRestore::unsuitableCopiesAreRefused()
     QVERIFY(window.chosen().isEmpty());
     QCOMPARE(f.shown.last(), LangStr(message));
     QCOMPARE(bytesOf(f.archive), before);
+}
+
+void TestRestore::journalOfTheReplacedArchiveIsSettledFirst()
+{
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(QStringLiteral("Li.gdb"));
+    const QString copy = dir.filePath(QStringLiteral("copy.gdb"));
+    const QString kept = dir.filePath(QStringLiteral("kept/Li.gdb"));
+    for (const QString &path : {archive, copy}) {
+        QVERIFY(ZipArchive::writeEntry(path, QStringLiteral("Task"), QStringLiteral("key"), path.toUtf8()).ok());
+        QVERIFY(ZipArchive::writeEntry(path, QStringLiteral("Note"), QStringLiteral("key"), "notes").ok());
+    }
+    const QByteArray current = bytesOf(archive);
+    interruptWrite(archive);
+
+    QVERIFY(ArchiveRestore::replace(archive, copy, kept));
+    QCOMPARE(bytesOf(archive), bytesOf(copy));
+    QCOMPARE(bytesOf(kept), current);
+    QVERIFY(!QFile::exists(ZipJournal::pathOf(archive)));
 }
 
 QTEST_MAIN(TestRestore)

@@ -1,5 +1,7 @@
 #include "shell/rollingbackup.h"
 #include "shell/session.h"
+#include "storage/ziparchive.h"
+#include "../storage/interruptedwrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,6 +38,7 @@ private slots:
     void shrunkenArchiveKeepsTheLargerCopy();
     void photoAndNotes();
     void ownDataFolderAndUnsafeNames();
+    void interruptedWriteIsUndoneBeforeTheCopy();
 };
 
 void TestRollingBackup::dayFolders_data()
@@ -121,6 +124,26 @@ void TestRollingBackup::ownDataFolderAndUnsafeNames()
     QVERIFY(!RollingBackup::isSafeFileName(QStringLiteral("a/b")));
     QVERIFY(!RollingBackup::isSafeFileName(QStringLiteral(".hidden")));
     QVERIFY(RollingBackup::isSafeFileName(u"张三"_qs));
+}
+
+void TestRollingBackup::interruptedWriteIsUndoneBeforeTheCopy()
+{
+    QTemporaryDir dir;
+    const QString app = dir.path() + u'/';
+    const QString archive = app + QStringLiteral("dat/zhao.gdb");
+    QVERIFY(QDir().mkpath(app + QStringLiteral("dat")));
+    QVERIFY(ZipArchive::writeEntry(archive, QStringLiteral("Task"), QStringLiteral("key"), "tasks").ok());
+    QVERIFY(ZipArchive::writeEntry(archive, QStringLiteral("Note"), QStringLiteral("key"), "notes").ok());
+    QFile file(archive);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    interruptWrite(archive);
+
+    RollingBackup::run(app, {{QStringLiteral("zhao"), QString()}}, Sunday);
+    QFile copy(Session::dayFolder(app, Sunday) + QStringLiteral("zhao.gdb"));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), whole);
+    QVERIFY(!QFile::exists(ZipJournal::pathOf(archive)));
 }
 
 QTEST_GUILESS_MAIN(TestRollingBackup)

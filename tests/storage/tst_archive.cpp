@@ -12,7 +12,6 @@
 
 #include <zip.h>
 
-#include <sys/stat.h>
 
 namespace {
 
@@ -51,8 +50,8 @@ EntryInfo entryInfo(const QString &path, const char *name)
         if (bytes.mid(at + 30, nameLength) != name)
             continue;
         const qsizetype dataAt = at + 30 + nameLength + u16(at + 28);
+        // The last copy is the live one: a replaced entry's old copy may still lie before it.
         info.raw = bytes.mid(at + 30, dataAt - at - 30) + bytes.mid(dataAt, u32(at + 18));
-        break;
     }
     return info;
 }
@@ -69,13 +68,6 @@ void addForeignEntry(const QString &path, const char *name, const QByteArray &da
     if (password)
         QCOMPARE(zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_TRAD_PKWARE, password), 0);
     QCOMPARE(zip_close(archive), 0);
-}
-
-ino_t inodeOf(const QString &path)
-{
-    struct stat st {};
-    ::stat(QFile::encodeName(path).constData(), &st);
-    return st.st_ino;
 }
 
 } // namespace
@@ -210,10 +202,10 @@ void TestArchive::closeRewritesUnchangedTable()
     TGnTbl *table = f.table(QStringLiteral("Task"));
     QVERIFY(table->Open());
     QVERIFY(table->Close());
-    const ino_t before = inodeOf(f.path());
+    const QByteArray before = entryInfo(f.path(), "Task").raw;
     QVERIFY(table->Open());
     QVERIFY(table->Close());
-    QVERIFY(inodeOf(f.path()) != before); // a new file was renamed over the old one
+    QVERIFY(entryInfo(f.path(), "Task").raw != before); // encrypted anew, with a new salt
 }
 
 void TestArchive::fileNameSwitchReadsAndWritesOtherEntry()

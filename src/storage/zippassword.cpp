@@ -1,0 +1,66 @@
+#include "zippassword.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <openssl/evp.h>
+
+#include <unistd.h>
+
+namespace ZipPassword {
+
+namespace {
+
+constexpr quint16 EncryptedFlag = 1;
+constexpr quint16 AesMethod = 99;
+constexpr quint16 AesExtraId = 0x9901;
+constexpr int Iterations = 1000;
+
+quint16 u16(const QByteArray &bytes, qsizetype at)
+{
+    return qFromLittleEndian<quint16>(bytes.constData() + at);
+}
+
+// The key strength of the AES extra field of a central record: 1, 2 or 3 for
+// 128, 192 or 256 bits; 0 when there is none.
+int aesStrength(const QByteArray &record)
+{
+    const qsizetype nameLength = u16(record, 28);
+    const qsizetype end = 46 + nameLength + u16(record, 30);
+    for (qsizetype at = 46 + nameLength; at + 4 <= end;) {
+        const quint16 id = u16(record, at);
+        const qsizetype size = u16(record, at + 2);
+        if (id == AesExtraId && size >= 7 && at + 4 + size <= end)
+            return quint8(record.at(at + 8));
+        at += 4 + size;
+    }
+    return 0;
+}
+
+} // namespace
+
+Verdict check(QFile &file, const ZipDirectory &directory, const QByteArray &password)
+{
+    for (const ZipDirectory::Record &record : directory.records()) {
+        if (!(u16(record.bytes, 8) & EncryptedFlag))
+            continue;
+        const int strength = aesStrength(record.bytes);
+        if (u16(record.bytes, 10) != AesMethod || strength < 1 || strength > 3)
+            return Verdict::Unknown;
+        const int saltSize = 4 + 4 * strength;
+        const int keySize = 8 + 8 * strength;
+        QByteArray head(saltSize + 2, Qt::Uninitialized);
+        if (::pread(file.handle(), head.data(), size_t(head.size()), off_t(record.dataOffset)) != head.size())
+            return Verdict::Unknown;
+        QByteArray keys(2 * keySize + 2, Qt::Uninitialized);
+        if (PKCS5_PBKDF2_HMAC_SHA1(password.constData(), int(password.size()),
+                                   reinterpret_cast<const unsigned char *>(head.constData()), saltSize, Iterations,
+                                   int(keys.size()), reinterpret_cast<unsigned char *>(keys.data()))
+            != 1)
+            return Verdict::Unknown;
+        return keys.right(2) == head.right(2) ? Verdict::Opens : Verdict::Refused;
+    }
+    return Verdict::Opens;
+}
+
+} // namespace ZipPassword
