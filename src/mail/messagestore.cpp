@@ -10,6 +10,7 @@
 namespace {
 
 const QString AttachmentSuffix = QStringLiteral(".ath");
+const QString CarriedSuffix = QStringLiteral(".out");
 
 void setError(StoreError *target, const StoreError &error)
 {
@@ -94,9 +95,9 @@ MessageStore::Found MessageStore::find(const ContainerSession &session, const Me
 }
 
 StoreError MessageStore::store(const MessageKey &key, const QByteArray &content, const QStringList &attachments,
-                               QString *entry) const
+                               QString *entry, const QByteArray &carried) const
 {
-    const Stored stored = storeAll({Item{key, content, attachments}}).first();
+    const Stored stored = storeAll({Item{key, content, attachments, carried}}).first();
     if (entry && !stored.error.isError())
         *entry = stored.entry;
     return stored.error;
@@ -167,6 +168,8 @@ QList<MessageStore::Stored> MessageStore::storeInContainer(const QString &contai
         }
         if (!item.attachments.isEmpty())
             writes << std::pair(name + AttachmentSuffix, AttachmentList::encode(item.attachments));
+        if (!item.carried.isEmpty())
+            writes << std::pair(name + CarriedSuffix, item.carried);
         results[i].entry = name;
         results[i].wasThere = sameContent;
     }
@@ -270,4 +273,13 @@ QStringList MessageStore::attachmentList(const MessageKey &key, StoreError *erro
     const StoreError result = readEntryOf(key, AttachmentSuffix, &content, &entry);
     setError(error, result);
     return result.isError() ? QStringList() : AttachmentList::decode(content);
+}
+
+QByteArray MessageStore::carried(const MessageKey &key, StoreError *error) const
+{
+    QByteArray content;
+    QString entry;
+    const StoreError result = readEntryOf(key, CarriedSuffix, &content, &entry);
+    setError(error, result);
+    return result.isError() ? QByteArray() : content;
 }

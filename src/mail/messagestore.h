@@ -25,18 +25,22 @@ public:
 
     [[nodiscard]] const MessageContainers &containers() const { return m_containers; }
 
-    // Stores the message, and the attachment list when there is one. Storing a
+    // Stores the message, the attachment list when there is one, and for a
+    // composed message what it carries besides its body (`carried`: copies of
+    // its attachments, what a reply refers to) when there is something. Storing a
     // message that is already there with the same content changes nothing; a
     // different content for a key already stored is refused (DuplicateKey), so
     // no message ever replaces another. `entry` receives the entry name used.
     [[nodiscard]] StoreError store(const MessageKey &key, const QByteArray &content,
-                                   const QStringList &attachments = {}, QString *entry = nullptr) const;
+                                   const QStringList &attachments = {}, QString *entry = nullptr,
+                                   const QByteArray &carried = {}) const;
     // Several messages as store() does each, every container rewritten once.
     struct Item
     {
         MessageKey key;
         QByteArray content;
         QStringList attachments;
+        QByteArray carried;
     };
     struct Stored
     {
@@ -63,6 +67,8 @@ public:
     [[nodiscard]] bool extract(const MessageKey &key, QString *workingFile, StoreError *error = nullptr) const;
     // The attachment paths stored with a composed message; none when there are none.
     [[nodiscard]] QStringList attachmentList(const MessageKey &key, StoreError *error = nullptr) const;
+    // What a composed message carries besides its body, as stored; empty when nothing.
+    [[nodiscard]] QByteArray carried(const MessageKey &key, StoreError *error = nullptr) const;
 
 private:
     struct Found;
