@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../common/mailrows.h"
+
 #include "mailsend/mailsender.h"
 
 #include "language/language.h"
@@ -8,6 +10,7 @@
 #include "storage/tdm.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -57,31 +60,21 @@ struct SendFixture
     void addMailbox(int id, const QString &address, const QString &user, const QString &password,
                     const QString &displayName = {}, bool active = true)
     {
-        TGnTbl *account = data->MailAcnt;
-        account->append();
-        account->setValue(u"AcntID", id);
-        account->setValue(u"AcntName", address);
-        account->setValue(u"UserName", user);
-        account->setValue(u"Password", password);
-        account->setValue(u"HostName", address.section(u'@', 1));
-        account->setValue(u"Active", active);
-        account->setValue(u"dispname", displayName);
-        account->post();
+        MailRows::addMailbox(*data, id, address, user, password, displayName, active);
     }
 
     // A proxy row; its number.
     int addProxy(quint16 port, const QString &user = {}, const QString &password = {})
     {
-        TGnTbl *proxy = data->Proxy;
-        proxy->append();
-        proxy->setValue(u"Host", QStringLiteral("127.0.0.1"));
-        proxy->setValue(u"port", port);
-        proxy->setValue(u"UserID", user);
-        proxy->setValue(u"password", password);
-        proxy->setValue(u"ProxyType", QStringLiteral("socks5"));
-        proxy->setValue(u"Active", true);
-        proxy->post();
-        return proxy->value(u"ProxyID").toInt();
+        return MailRows::addProxy(*data, port, user, password);
+    }
+
+    // A file of the data folder with the content; its path, "" when it could not be written.
+    [[nodiscard]] QString file(const QString &name, const QByteArray &content) const
+    {
+        const QString path = dir.filePath(name);
+        QFile out(path);
+        return out.open(QIODevice::WriteOnly) && out.write(content) == content.size() ? path : QString();
     }
 
     // Queues a message from the mailbox's address; the number of rows queued.

@@ -2,7 +2,6 @@
 #include "sendfixture.h"
 #include "testpeers.h"
 
-#include <QFile>
 #include <QTest>
 
 using namespace TestPeers;
@@ -59,11 +58,8 @@ private slots:
         QVERIFY2(serve(server), qPrintable(server.output()));
         SendFixture f;
         addTestMailbox(f, server.port());
-        const QString file = f.dir.filePath(QStringLiteral("季度报告 二〇二四.bin"));
-        QFile attachment(file);
-        QVERIFY(attachment.open(QIODevice::WriteOnly));
-        attachment.write(binary(50000));
-        attachment.close();
+        const QString file = f.file(QStringLiteral("季度报告 二〇二四.bin"), binary(50000));
+        QVERIFY(!file.isEmpty());
         const QString subject = QStringLiteral("关于“季度报告”的说明");
         const QString body = QStringLiteral("各位好：\n请看附件。\n.\n王小明");
         QCOMPARE(f.queue(Box, QStringLiteral("a@x.org;b@x.org;c@x.org"), subject, body, {file}), 3);
@@ -235,11 +231,8 @@ private slots:
         QVERIFY2(serve(server), qPrintable(server.output()));
         SendFixture f;
         addTestMailbox(f, server.port());
-        const QString file = f.dir.filePath(QStringLiteral("a.txt"));
-        QFile attachment(file);
-        QVERIFY(attachment.open(QIODevice::WriteOnly));
-        attachment.write("attached");
-        attachment.close();
+        const QString file = f.file(QStringLiteral("a.txt"), "attached");
+        QVERIFY(!file.isEmpty());
         QCOMPARE(f.queue(Box, QStringLiteral("a@x.org"), QStringLiteral("with"), QStringLiteral("1"), {file}), 1);
         QCOMPARE(f.queue(Box, QStringLiteral("a@x.org"), QStringLiteral("without"), QStringLiteral("2")), 1);
 

@@ -25,15 +25,6 @@ QByteArray binary()
     return bytes;
 }
 
-QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-        return {};
-    return path;
-}
-
 QByteArray headerOf(const QByteArray &raw)
 {
     return raw.left(raw.indexOf("\r\n\r\n"));
@@ -132,8 +123,7 @@ private slots:
     {
         SendFixture f;
         f.addMailbox(3, Box, QStringLiteral("wang"), QStringLiteral("pw"));
-        QTemporaryDir files;
-        const QString path = writeFile(files, QStringLiteral("报告.bin"), binary());
+        const QString path = f.file(QStringLiteral("报告.bin"), binary());
         QCOMPARE(f.queue(Box, QStringLiteral("a@x.org;b@x.org;a@x.org;c@x.org"), QStringLiteral("It's 周报"),
                          QStringLiteral("正文"), {path}),
                  3);

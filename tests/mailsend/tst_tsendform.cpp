@@ -94,11 +94,7 @@ private slots:
         f.trigger("btnCheck");
         QCOMPARE(f.form->recipients()->count(), 2);
         QCOMPARE(f.form->recipients()->itemText(1), QStringLiteral("zhao@x.org"));
-        const QString file = f.dir.filePath(QStringLiteral("附件.txt"));
-        QFile attachment(file);
-        QVERIFY(attachment.open(QIODevice::WriteOnly));
-        attachment.write("x");
-        attachment.close();
+        const QString file = f.file(QStringLiteral("附件.txt"), "x");
         f.form->addAttachments({file});
         QCOMPARE(f.form->attachments()->item(0)->text(), QStringLiteral("附件.txt"));
 
