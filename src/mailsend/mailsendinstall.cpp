@@ -7,6 +7,7 @@
 #include "language/language.h"
 #include "language/messages.h"
 #include "language/sysdef.h"
+#include "mailfetch/mailfetcher.h"
 #include "mailwindow/temailfrm.h"
 #include "notebook/tnotefrm.h"
 #include "shell/mainform.h"
@@ -56,6 +57,14 @@ MailSendHooks installMailSend(TMainForm &main, Tdm &data)
         QObject::connect(sender, &MailSender::traceLine, sender,
                          [](const QByteArray &line) { qInfo("smtp %s", line.constData()); });
     }
+    // Switching user waits for sending as it waits for fetching: the rows belong to this user.
+    auto *fetcher = main.findChild<MailFetcher *>(QStringLiteral("MailFetcher"));
+    main.setMailControl([fetcher, sender] { return (fetcher && fetcher->isRunning()) || sender->isRunning(); },
+                        [fetcher, sender] {
+                            if (fetcher)
+                                fetcher->StopMailGet();
+                            sender->stop();
+                        });
     QObject::connect(sender, &MailSender::statusText, main.statusBar(),
                      [&main](const QString &text) { main.statusBar()->showMessage(text); });
     QObject::connect(sender, &MailSender::sendStarted, &main, [&main] { enableSendButton(main, false); });

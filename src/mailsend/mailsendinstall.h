@@ -19,6 +19,7 @@ struct MailSendHooks
 };
 
 // Gives the main window its mail sending (status texts, the tray's new-mail
-// command with the notebook's current note) and returns the hooks for the
-// mail window and the address book.
+// command with the notebook's current note, no switch of user while mail is
+// sent) and returns the hooks for the mail window and the address book.
+// The mail check must be installed first.
 MailSendHooks installMailSend(TMainForm &main, Tdm &data);

@@ -11,6 +11,7 @@
 #include "language/localize.h"
 #include "language/messages.h"
 #include "language/namedbutton.h"
+#include "shell/session.h"
 #include "storage/tdm.h"
 #include "tasks/ttaskcontactfrm.h"
 
@@ -46,6 +47,7 @@ TSendForm::TSendForm(Tdm &data, Outbox &outbox, QWidget *parent)
     , m_data(data)
     , m_outbox(outbox)
     , m_tools(this, QStringLiteral("outSendToolBar"))
+    , m_user(CurUserName())
 {
     setObjectName(QStringLiteral("SendForm"));
     setWindowTitle(QStringLiteral("Write mail"));
@@ -169,6 +171,10 @@ QStringList TSendForm::HandleToList()
 
 bool TSendForm::sendClick()
 {
+    if (CurUserName() != m_user) {
+        ShowInfo(SendText(u"UserChanged"));
+        return false;
+    }
     (void)HandleToList();
     const Outbox::Queued queued = m_outbox.queue(draft());
     if (!queued.ok()) {

@@ -19,8 +19,10 @@ class Tdm;
 // The compose window: recipients (checked into the valid addresses, picked
 // from the address book), subject, sending mailbox, attachments and text.
 // Save queues the message into the outbox; Send queues it and sends all
-// queued mail at once. Closing a changed message asks first. A window of its
-// own that deletes itself when it closes.
+// queued mail at once. Closing a changed message asks first. The message
+// belongs to the user who was logged in when the window opened: after a switch
+// of user it is not queued into another user's mail. A window of its own that
+// deletes itself when it closes.
 class TSendForm : public QWidget
 {
     Q_OBJECT
@@ -78,6 +80,7 @@ private:
     QLabel *m_toLabel = nullptr;
     QLabel *m_attachLabel = nullptr;
     Draft m_carried; // what the draft carries that the boxes do not show
+    QString m_user;
     std::function<void()> m_sendQueued;
     bool m_queued = false;
 };

@@ -1,12 +1,14 @@
 #include "sendfixture.h"
 
 #include "mailsend/drafts.h"
+#include "mailsend/sendtexts.h"
 #include "mailsend/tsendform.h"
 
 #include "language/languagefile.h"
 #include "language/localize.h"
 #include "language/messages.h"
 #include "mailfetch/fetchedmailsaver.h"
+#include "shell/session.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -199,6 +201,32 @@ private slots:
         QTest::keyClick(g.form->attachments(), Qt::Key_Delete);
         QCOMPARE(g.form->attachments()->count(), 0);
         QVERIFY(g.form->draft().forwarded.isEmpty());
+    }
+
+    void anotherUsersMessageIsNotQueued()
+    {
+        FormFixture f;
+        f.type(QStringLiteral("li@x.org"), QStringLiteral("s"), QStringLiteral("text"));
+        setCurUserName(QStringLiteral("somebody else"));
+        f.trigger("btnSave");
+        setCurUserName({});
+        QCOMPARE(f.shown, QStringList{SendText(u"UserChanged")});
+        QVERIFY(f.form);
+        QCOMPARE(f.outgoing(), QStringList());
+    }
+
+    void aLanguageSwitchKeepsTheMessage()
+    {
+        FormFixture f;
+        f.type(QStringLiteral("li@x.org"), QStringLiteral("s"), QStringLiteral("text"));
+        setCurLanguage(QStringLiteral("中文(中国)"));
+        QVERIFY(Language::load(CurLanguage()));
+        localizeAllWindows();
+        QCOMPARE(f.form->windowTitle(), QStringLiteral("写邮件"));
+        QCOMPARE(f.form->findChild<QAction *>(QStringLiteral("btnSave"))->text(), QStringLiteral("保存"));
+        QCOMPARE(f.form->recipients()->currentText(), QStringLiteral("li@x.org"));
+        QCOMPARE(f.form->body()->toPlainText(), QStringLiteral("text"));
+        QCOMPARE(f.form->sender()->currentText(), QStringLiteral("王小明 <wang@example.com>"));
     }
 
     void captionsInBothLanguages_data()
