@@ -10,13 +10,17 @@
 #include "mailwindow/mailwindowinstall.h"
 #include "mailwindow/temailfrm.h"
 #include "mailwindow/tmailgrid.h"
+#include "notebook/notebookinstall.h"
+#include "notebook/tnotefrm.h"
 #include "shell/mainform.h"
 #include "shell/session.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTest>
 
 // Composing and sending as the main window, the mail window, the address book and the tray reach them.
@@ -97,6 +101,34 @@ private slots:
         QTRY_VERIFY(action("btnSendOut")->isEnabled());
         QCOMPARE(f.outgoing(), QStringList{QStringLiteral("li@example.org|Re: plan|sent")});
         setMessageHandlers({}, {});
+    }
+
+    void theTraysNewMailTakesTheNoteShown()
+    {
+        SendFixture f(QStringLiteral("中文(中国)"));
+        setAppDir(f.dir.path());
+        setCurUserName(QStringLiteral("alice"));
+        Session::makeWorkingFolders(AppDir(), QDate::currentDate());
+        TMainForm main(*f.data);
+        installMailFetch(main, *f.data);
+        installNotebook(main, *f.data);
+        (void)installMailSend(main, *f.data);
+        main.resize(1280, 800);
+        main.show();
+        auto *notebook = qobject_cast<TNoteFrm *>(main.OpenForm(TMainForm::Module::Note));
+        QVERIFY(notebook);
+        notebook->groupList()->setCurrentRow(0);
+        notebook->newNote();
+        notebook->titleEdit()->setText(QStringLiteral("会议纪要"));
+        notebook->editor()->insertPlainText(QStringLiteral("第一项：预算\n第二项：人员"));
+
+        main.findChild<QAction *>(QStringLiteral("pmNewMail"))->trigger();
+        TSendForm *form = onlyForm(main);
+        QVERIFY(form);
+        QCOMPARE(form->subject()->text(), QStringLiteral("会议纪要"));
+        QCOMPARE(form->body()->toPlainText(), QStringLiteral("第一项：预算\n第二项：人员"));
+        closeForm(main);
+        setCurUserName({});
     }
 };
 
