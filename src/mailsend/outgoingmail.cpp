@@ -16,10 +16,22 @@ GMimeDataWrapper *wrapped(const QByteArray &content)
     return g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT);
 }
 
+// A header value on one line: a line break in a subject or a name taken from
+// another message must not start a header of its own.
+QByteArray oneLine(const QString &text)
+{
+    QString line = text;
+    for (QChar &c : line) {
+        if (c == u'\r' || c == u'\n')
+            c = u' ';
+    }
+    return line.toUtf8();
+}
+
 void addMailbox(GMimeMessage *message, GMimeAddressType type, const QString &name, const QString &address)
 {
-    InternetAddress *mailbox = internet_address_mailbox_new(name.isEmpty() ? nullptr : name.toUtf8().constData(),
-                                                            address.toUtf8().constData());
+    InternetAddress *mailbox = internet_address_mailbox_new(name.isEmpty() ? nullptr : oneLine(name).constData(),
+                                                            oneLine(address).constData());
     internet_address_set_charset(mailbox, "utf-8");
     internet_address_list_add(g_mime_message_get_addresses(message, type), mailbox);
     g_object_unref(mailbox);
@@ -68,7 +80,7 @@ QByteArray OutgoingMail::build() const
     GMimeObject *object = GMIME_OBJECT(message.get());
     addMailbox(message.get(), GMIME_ADDRESS_TYPE_FROM, fromName, fromAddress);
     addMailbox(message.get(), GMIME_ADDRESS_TYPE_TO, {}, to);
-    g_mime_message_set_subject(message.get(), subject.toUtf8().constData(), "utf-8");
+    g_mime_message_set_subject(message.get(), oneLine(subject).constData(), "utf-8");
     GDateTime *when = g_date_time_new_from_unix_local(date.toSecsSinceEpoch());
     g_mime_message_set_date(message.get(), when);
     g_date_time_unref(when);

@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace Recipients {
 
 QStringList HandleToList(const QString &recipients)
@@ -10,7 +12,10 @@ QStringList HandleToList(const QString &recipients)
     QSet<QString> seen;
     for (const QString &piece : recipients.split(u';')) {
         const QString address = addressOf(piece);
-        if (address.indexOf(u'@') < 1 || seen.contains(address.toLower()))
+        // Blanks and line breaks inside could carry a second command to the server.
+        const bool plain = std::none_of(address.cbegin(), address.cend(),
+                                        [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; });
+        if (address.indexOf(u'@') < 1 || !plain || seen.contains(address.toLower()))
             continue;
         seen.insert(address.toLower());
         list << address;

@@ -46,6 +46,8 @@ private slots:
         QTest::newRow("name and address") << QStringLiteral("张三 <zs@ex.cn>;zs@ex.cn") << QStringList{QStringLiteral("zs@ex.cn")};
         QTest::newRow("letter case") << QStringLiteral("A@B.com;a@b.com") << QStringList{QStringLiteral("A@B.com")};
         QTest::newRow("empty") << QString() << QStringList();
+        QTest::newRow("line break or blank inside") << QStringLiteral("a@b.com\r\nRCPT TO:x@y.org;c d@e.org;ok@e.org")
+                                                    << QStringList{QStringLiteral("ok@e.org")};
     }
 
     void recipients()
@@ -105,6 +107,15 @@ private slots:
         const ParsedMail back = ParsedMail::of(raw);
         QCOMPARE(back.from, Box);
         QCOMPARE(back.parts.body.trimmed(), mail.body);
+    }
+
+    void aLineBreakStartsNoHeader()
+    {
+        const OutgoingMail mail{Box, QStringLiteral("王\r\nBcc: name@x.org"), QStringLiteral("li@example.org"),
+                                QStringLiteral("hi\r\nBcc: evil@x.org"), QStringLiteral("b"), Noon, {}, {}, {}};
+        const QByteArray header = headerOf(mail.build());
+        QVERIFY2(!header.contains("\nBcc:"), header.constData());
+        QCOMPARE(ParsedMail::of(mail.build()).subject, QStringLiteral("hi  Bcc: evil@x.org"));
     }
 
     void carriedPartsTravel()
