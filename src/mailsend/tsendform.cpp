@@ -66,8 +66,9 @@ TSendForm::TSendForm(Tdm &data, Outbox &outbox, QWidget *parent)
 
 void TSendForm::buildActions()
 {
-    m_tools.add("btnSave", QStringLiteral("Save"), this, &TSendForm::sendClick);
-    m_tools.add("btnImSend", QStringLiteral("Send"), this, &TSendForm::btnImSendClick);
+    m_tools.add("btnSave", QStringLiteral("Save"), this, &TSendForm::sendClick)->setShortcut(QKeySequence::Save);
+    m_tools.add("btnImSend", QStringLiteral("Send"), this, &TSendForm::btnImSendClick)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
     m_tools.bar()->addSeparator();
     m_tools.add("btnSetAth", QStringLiteral("Attach"), this, &TSendForm::btnSetAthClick);
     m_tools.add("btnCheck", QStringLiteral("Check"), this, [this] { (void)HandleToList(); });

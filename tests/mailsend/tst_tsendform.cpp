@@ -127,7 +127,9 @@ private slots:
         int sends = 0;
         f.form->setSendQueued([&sends] { ++sends; });
         f.type(QStringLiteral("li@x.org"), QStringLiteral("s"), QStringLiteral("text"));
-        f.trigger("btnImSend");
+        f.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.form));
+        QTest::keyClick(f.form->body(), Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(sends, 1);
         QCOMPARE(f.outgoing(), QStringList{QStringLiteral("li@x.org|s|queued")});
         QTRY_VERIFY(!f.form);
