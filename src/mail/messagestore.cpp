@@ -215,18 +215,37 @@ QList<bool> MessageStore::containsAll(const QList<MessageKey> &keys, StoreError 
 void MessageStore::loadAll(const QList<MessageKey> &keys,
                            const std::function<bool(qsizetype, const QByteArray &)> &take, int run) const
 {
+    loadEntries(keys, {QString()}, [&take](qsizetype i, const QList<QByteArray> &entries) { return take(i, entries.value(0)); },
+                run);
+}
+
+void MessageStore::loadAllComposed(
+    const QList<MessageKey> &keys,
+    const std::function<bool(qsizetype, const std::optional<QByteArray> &, const QByteArray &)> &take, int run) const
+{
+    loadEntries(keys, {QString(), CarriedSuffix},
+                [&take](qsizetype i, const QList<QByteArray> &entries) {
+                    return take(i, entries.isEmpty() ? std::optional<QByteArray>() : entries[0], entries.value(1));
+                },
+                run);
+}
+
+void MessageStore::loadEntries(const QList<MessageKey> &keys, const QStringList &suffixes,
+                               const std::function<bool(qsizetype, const QList<QByteArray> &)> &take, int run) const
+{
     const auto groups = byContainer(keys, [](const MessageKey &key) { return key; });
     for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
         const QList<qsizetype> &members = group.value();
         for (qsizetype start = 0; start < members.size(); start += run) {
             const ContainerSession session(m_containers.containerFile(group.key()), m_containers.password());
-            const Record record = readRecord(session, false);
+            const Record record = readRecord(session, true);
             for (qsizetype n = start; n < std::min(members.size(), start + run); ++n) {
-                QByteArray content;
                 const QString candidate = record.error.isError() ? QString() : place(record.index, keys[members[n]]).candidate;
-                if (!candidate.isEmpty())
-                    (void)session.read(candidate, &content);
-                if (!take(members[n], content))
+                const bool stored = !candidate.isEmpty() && record.names.contains(candidate.toLower());
+                QList<QByteArray> entries(stored ? suffixes.size() : 0);
+                for (qsizetype e = 0; e < entries.size(); ++e)
+                    (void)session.read(candidate + suffixes[e], &entries[e]);
+                if (!take(members[n], entries))
                     return;
             }
         }

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class ContainerSession;
 class NameIndex;
@@ -40,7 +41,7 @@ public:
         MessageKey key;
         QByteArray content;
         QStringList attachments;
-        QByteArray carried;
+        QByteArray carried = {};
     };
     struct Stored
     {
@@ -60,6 +61,12 @@ public:
     // stored) and returns false to stop.
     void loadAll(const QList<MessageKey> &keys, const std::function<bool(qsizetype, const QByteArray &)> &take,
                  int run = 100) const;
+    // loadAll for composed messages: `take` gets each body (nothing when the
+    // message cannot be found) with what it carries besides it (empty when nothing).
+    void loadAllComposed(
+        const QList<MessageKey> &keys,
+        const std::function<bool(qsizetype, const std::optional<QByteArray> &, const QByteArray &)> &take,
+        int run = 100) const;
     // The stored content; true when it holds something.
     [[nodiscard]] bool load(const MessageKey &key, QByteArray *content, StoreError *error = nullptr) const;
     // Writes the stored content to "tmp/" + its entry name; true when it holds
@@ -80,6 +87,10 @@ private:
     [[nodiscard]] static Found find(const ContainerSession &session, const MessageKey &key);
     // storeAll for the items of one container.
     [[nodiscard]] QList<Stored> storeInContainer(const QString &container, const QList<const Item *> &items) const;
+    // The entries of every message, its name followed by each of `suffixes`;
+    // none for a message that cannot be found.
+    void loadEntries(const QList<MessageKey> &keys, const QStringList &suffixes,
+                     const std::function<bool(qsizetype, const QList<QByteArray> &)> &take, int run) const;
     [[nodiscard]] StoreError readEntryOf(const MessageKey &key, const QString &suffix, QByteArray *content,
                                          QString *entry) const;
 

@@ -13,7 +13,11 @@ MailSender::MailSender(Tdm &data, MessageStore store, QObject *parent)
     , m_data(data)
     , m_store(store)
     , m_outbox(data, std::move(store))
+    , m_save(new QTimer(this))
 {
+    m_save->setSingleShot(true);
+    m_save->setInterval(SaveDelayMs);
+    connect(m_save, &QTimer::timeout, this, [this] { (void)m_data.MailList->Save(); });
 }
 
 MailSender::~MailSender()
@@ -84,21 +88,15 @@ void MailSender::showProgress(int acntId, MailSendThread::Stage stage, int ordin
 void MailSender::markSent(qint64 mailId)
 {
     (void)m_outbox.FlagSenTMsg(mailId);
-    // Rows marked together are saved together.
-    if (!m_saveQueued) {
-        m_saveQueued = true;
-        QTimer::singleShot(0, this, &MailSender::saveList);
-    }
+    // Writing the list takes longer than sending a message: the rows marked
+    // within a moment are saved together, and the last ones when sending ends.
+    if (!m_save->isActive())
+        m_save->start();
 }
 
-void MailSender::saveList()
+void MailSender::noteFailure(const QString &label, const QString &title, const QString &reply)
 {
-    m_saveQueued = false;
-    (void)m_data.MailList->Save();
-}
-
-void MailSender::noteFailure(const QString &label, const QString &title, const QString &error)
-{
+    const QString error = reply.isEmpty() ? SendText(u"NotStored") : reply;
     log(SendText(u"MsgSendErr"), MailLogWriter::labelled(error, title));
     m_failures << label + u' ' + title + QStringLiteral(": ") + error;
 }
@@ -115,8 +113,10 @@ void MailSender::workerFinished(MailSendThread *worker)
             return;
         }
     }
-    if (m_saveQueued)
-        saveList();
+    if (m_save->isActive()) {
+        m_save->stop();
+        (void)m_data.MailList->Save();
+    }
     emit statusText({});
     log(LangStr(u"SendMail"), LangStr(u"FinishedStr"));
     (void)m_data.MailLog->Save();

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QStringList>
 
+class QTimer;
 class Tdm;
 
 // Sending queued mail, on the user-interface thread: one worker per mailbox
@@ -20,6 +21,7 @@ class MailSender : public QObject
 
 public:
     static constexpr int MaxWorkers = 5;
+    static constexpr int SaveDelayMs = 1000;
 
     MailSender(Tdm &data, MessageStore store, QObject *parent = nullptr);
     // Asks every worker to stop and waits for them.
@@ -53,7 +55,6 @@ private:
     void showProgress(int acntId, MailSendThread::Stage stage, int ordinal);
     void markSent(qint64 mailId);
     void noteFailure(const QString &label, const QString &title, const QString &error);
-    void saveList();
     void workerFinished(MailSendThread *worker);
     void log(const QString &name, const QString &text);
 
@@ -66,5 +67,5 @@ private:
     QHash<int, MailSendThread *> m_running; // by AcntID
     QHash<int, QString> m_status;           // by AcntID
     QStringList m_failures;
-    bool m_saveQueued = false;
+    QTimer *m_save;
 };

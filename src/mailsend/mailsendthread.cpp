@@ -29,25 +29,37 @@ void MailSendThread::run()
             emit logEntry(QStringLiteral("SmtpLoginErr"), MailLogWriter::labelled(result.error, m_job.label));
         return;
     }
-    int ordinal = 0;
-    for (const QueuedMail &mail : std::as_const(m_job.mails)) {
-        emit progress(m_job.acntId, Stage::Sending, ++ordinal);
-        if (!sendOne(session, mail))
-            return;
+    for (qsizetype first = 0; first < m_job.mails.size(); first += LoadRun) {
+        const QList<QueuedMail> run = m_job.mails.mid(first, LoadRun);
+        QList<MessageKey> keys;
+        for (const QueuedMail &mail : run)
+            keys << mail.key;
+        QList<std::pair<std::optional<QByteArray>, QByteArray>> contents(run.size());
+        m_store.loadAllComposed(
+            keys,
+            [&contents](qsizetype i, const std::optional<QByteArray> &body, const QByteArray &carried) {
+                contents[i] = {body, carried};
+                return true;
+            },
+            LoadRun);
+        for (qsizetype i = 0; i < run.size(); ++i) {
+            emit progress(m_job.acntId, Stage::Sending, int(first + i + 1));
+            if (!sendOne(session, run[i], contents[i].first, contents[i].second))
+                return;
+        }
     }
 }
 
-bool MailSendThread::sendOne(SmtpSession &session, const QueuedMail &mail)
+bool MailSendThread::sendOne(SmtpSession &session, const QueuedMail &mail, const std::optional<QByteArray> &body,
+                             const QByteArray &carried)
 {
-    QByteArray content;
-    StoreError error;
-    if (!m_store.load(mail.key, &content, &error) && error.isError()) {
-        emit failed(mail.mailId, mail.title, error.describe());
+    if (!body) {
+        emit failed(mail.mailId, mail.title, {});
         return true;
     }
-    const CarriedParts carried = CarriedParts::decode(m_store.carried(mail.key));
-    OutgoingMail message{m_job.fromAddress, m_job.fromName, mail.recipient, mail.title, GbText::decode(content),
-                         QDateTime::currentDateTime(), carried.attachments, carried.inReplyTo, carried.references};
+    const CarriedParts parts = CarriedParts::decode(carried);
+    OutgoingMail message{m_job.fromAddress, m_job.fromName, mail.recipient, mail.title, GbText::decode(*body),
+                         QDateTime::currentDateTime(), parts.attachments, parts.inReplyTo, parts.references};
     const SmtpResult result = session.send(m_job.fromAddress, mail.recipient, message.build());
     if (result.ok) {
         emit sent(mail.mailId);

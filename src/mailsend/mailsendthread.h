@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <optional>
 
 class SmtpSession;
 
@@ -22,6 +23,9 @@ class MailSendThread : public QThread
     Q_OBJECT
 
 public:
+    // Messages read from the store at once: the store is opened once for them.
+    static constexpr int LoadRun = 20;
+
     enum class Stage { LoggingIn, Sending };
     Q_ENUM(Stage)
 
@@ -38,7 +42,8 @@ signals:
     // `ordinal` counts the messages of this run, from 1.
     void progress(int acntId, MailSendThread::Stage stage, int ordinal);
     void sent(qint64 mailId);
-    // The message stays queued; `error` is the server's reply or what went wrong.
+    // The message stays queued; `error` is the server's reply or what went
+    // wrong, empty when the message is not in the store.
     void failed(qint64 mailId, const QString &title, const QString &error);
     // A log row: the text of the key (section "SendMsg") is the log name.
     void logEntry(const QString &key, const QString &text);
@@ -48,8 +53,9 @@ protected:
     void run() override;
 
 private:
-    // False when sending must end (a stop, a lost connection).
-    [[nodiscard]] bool sendOne(SmtpSession &session, const QueuedMail &mail);
+    // False when sending must end (a stop, a lost connection). No body: the message is not in the store.
+    [[nodiscard]] bool sendOne(SmtpSession &session, const QueuedMail &mail, const std::optional<QByteArray> &body,
+                               const QByteArray &carried);
 
     SendJob m_job;
     MessageStore m_store;

@@ -268,6 +268,23 @@ private slots:
         QCOMPARE(f.outgoing().filter(QStringLiteral("|sent")).size(), 7);
     }
 
+    void aMessageMissingFromTheStoreStaysQueued()
+    {
+        SmtpServer server;
+        QVERIFY2(serve(server), qPrintable(server.output()));
+        SendFixture f;
+        addTestMailbox(f, server.port());
+        QCOMPARE(f.queue(Box, QStringLiteral("a@x.org"), QStringLiteral("lost"), QStringLiteral("b")), 1);
+        QVERIFY(QDir(f.dir.filePath(QStringLiteral("msg"))).removeRecursively());
+
+        const QStringList failures = f.send();
+        QCOMPARE(failures.size(), 1);
+        QVERIFY2(failures.first().endsWith(QStringLiteral("lost: the message is missing from the message store")),
+                 qPrintable(failures.first()));
+        QCOMPARE(server.received().size(), 0);
+        QCOMPARE(f.outgoing(), QStringList{QStringLiteral("a@x.org|lost|queued")});
+    }
+
     void nothingQueuedEndsAtOnce()
     {
         SendFixture f;
