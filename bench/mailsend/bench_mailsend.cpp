@@ -34,14 +34,18 @@ double curlSeconds = 0;
 QString body(int number)
 {
     const QString line = QStringLiteral("第%1封邮件，这是一行中文正文。 plain text follows here.\n").arg(number, 4, 10, QChar(u'0'));
+    const int lineBytes = GbText::byteLength(line);
     QString text;
-    while (GbText::byteLength(text) + GbText::byteLength(line) <= BodyBytes)
+    for (int bytes = lineBytes; bytes <= BodyBytes; bytes += lineBytes)
         text += line;
     return text;
 }
 
 void BM_QueueAndSend(benchmark::State &state)
 {
+    QStringList bodies;
+    for (int number = 1; number <= Messages; ++number)
+        bodies << body(number);
     for (auto _ : state) {
         SendFixture f;
         f.addServer(QStringLiteral("example.com"), server->port(), 0, false);
@@ -50,7 +54,7 @@ void BM_QueueAndSend(benchmark::State &state)
         QElapsedTimer clock;
         clock.start();
         for (int number = 1; number <= Messages; ++number) {
-            if (f.queue(Box, QStringLiteral("li@example.org"), QStringLiteral("周报 %1").arg(number), body(number)) != 1)
+            if (f.queue(Box, QStringLiteral("li@example.org"), QStringLiteral("周报 %1").arg(number), bodies[number - 1]) != 1)
                 state.SkipWithError("a message was not queued");
         }
         const qint64 queued = clock.nsecsElapsed();
