@@ -8,7 +8,7 @@
 //   nice -n 19 bench_mailfetch [benchmark flags]
 
 #include "../../tests/mailfetch/fetchfixture.h"
-#include "../../tests/mailfetch/testpeers.h"
+#include "testpeers.h"
 
 #include "mailfetch/fetchedheader.h"
 

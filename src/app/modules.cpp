@@ -3,6 +3,7 @@
 #include "accountbook/accountbookinstall.h"
 #include "addressbook/addressbookinstall.h"
 #include "mailfetch/mailfetchinstall.h"
+#include "mailsend/mailsendinstall.h"
 #include "mailwindow/mailwindowinstall.h"
 #include "notebook/notebookinstall.h"
 #include "options/optionsinstall.h"
@@ -21,8 +22,9 @@ void installModules(TMainForm &main, Tdm &data)
     installTaskWindow(main, data);
     installAccountBook(main, data);
     installNotebook(main, data);
-    installAddressBook(main, data);
-    installMailWindow(main, data);
+    const MailSendHooks mailSend = installMailSend(main, data);
+    installAddressBook(main, data, mailSend.writeTo);
+    installMailWindow(main, data, mailSend.composer);
     installStockWindows(main, data);
     installReferenceWindows(main, data);
 }

@@ -123,6 +123,10 @@ MailParts MailParts::fromRawMessage(QByteArrayView raw)
     if (!message)
         return parts;
     parts.parsed = true;
+    if (const char *id = g_mime_message_get_message_id(message.get()); id && *id)
+        parts.messageId = '<' + QByteArray(id) + '>';
+    if (const char *references = g_mime_object_get_header(GMIME_OBJECT(message.get()), "References"))
+        parts.references = QByteArray(references).simplified();
     PartWalk walk(parts);
     if (GMimeObject *top = g_mime_message_get_mime_part(message.get()))
         walk.walk(top);

@@ -25,6 +25,8 @@ struct MailParts
     QString body;
     QList<MailAttachment> attachments;
     QHash<QString, QByteArray> byContentId; // without "<" and ">"
+    QByteArray messageId;  // "<id>" of the message, empty when it has none
+    QByteArray references; // its References header as it stands
     bool parsed = false; // the text was a mail message
 
     [[nodiscard]] static MailParts fromRawMessage(QByteArrayView raw);

@@ -10,6 +10,7 @@
 namespace {
 
 const QString AttachmentSuffix = QStringLiteral(".ath");
+const QString CarriedSuffix = QStringLiteral(".out");
 
 void setError(StoreError *target, const StoreError &error)
 {
@@ -94,9 +95,9 @@ MessageStore::Found MessageStore::find(const ContainerSession &session, const Me
 }
 
 StoreError MessageStore::store(const MessageKey &key, const QByteArray &content, const QStringList &attachments,
-                               QString *entry) const
+                               QString *entry, const QByteArray &carried) const
 {
-    const Stored stored = storeAll({Item{key, content, attachments}}).first();
+    const Stored stored = storeAll({Item{key, content, attachments, carried}}).first();
     if (entry && !stored.error.isError())
         *entry = stored.entry;
     return stored.error;
@@ -167,6 +168,8 @@ QList<MessageStore::Stored> MessageStore::storeInContainer(const QString &contai
         }
         if (!item.attachments.isEmpty())
             writes << std::pair(name + AttachmentSuffix, AttachmentList::encode(item.attachments));
+        if (!item.carried.isEmpty())
+            writes << std::pair(name + CarriedSuffix, item.carried);
         results[i].entry = name;
         results[i].wasThere = sameContent;
     }
@@ -212,18 +215,37 @@ QList<bool> MessageStore::containsAll(const QList<MessageKey> &keys, StoreError 
 void MessageStore::loadAll(const QList<MessageKey> &keys,
                            const std::function<bool(qsizetype, const QByteArray &)> &take, int run) const
 {
+    loadEntries(keys, {QString()}, [&take](qsizetype i, const QList<QByteArray> &entries) { return take(i, entries.value(0)); },
+                run);
+}
+
+void MessageStore::loadAllComposed(
+    const QList<MessageKey> &keys,
+    const std::function<bool(qsizetype, const std::optional<QByteArray> &, const QByteArray &)> &take, int run) const
+{
+    loadEntries(keys, {QString(), CarriedSuffix},
+                [&take](qsizetype i, const QList<QByteArray> &entries) {
+                    return take(i, entries.isEmpty() ? std::optional<QByteArray>() : entries[0], entries.value(1));
+                },
+                run);
+}
+
+void MessageStore::loadEntries(const QList<MessageKey> &keys, const QStringList &suffixes,
+                               const std::function<bool(qsizetype, const QList<QByteArray> &)> &take, int run) const
+{
     const auto groups = byContainer(keys, [](const MessageKey &key) { return key; });
     for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
         const QList<qsizetype> &members = group.value();
         for (qsizetype start = 0; start < members.size(); start += run) {
             const ContainerSession session(m_containers.containerFile(group.key()), m_containers.password());
-            const Record record = readRecord(session, false);
+            const Record record = readRecord(session, true);
             for (qsizetype n = start; n < std::min(members.size(), start + run); ++n) {
-                QByteArray content;
                 const QString candidate = record.error.isError() ? QString() : place(record.index, keys[members[n]]).candidate;
-                if (!candidate.isEmpty())
-                    (void)session.read(candidate, &content);
-                if (!take(members[n], content))
+                const bool stored = !candidate.isEmpty() && record.names.contains(candidate.toLower());
+                QList<QByteArray> entries(stored ? suffixes.size() : 0);
+                for (qsizetype e = 0; e < entries.size(); ++e)
+                    (void)session.read(candidate + suffixes[e], &entries[e]);
+                if (!take(members[n], entries))
                     return;
             }
         }
@@ -270,4 +292,13 @@ QStringList MessageStore::attachmentList(const MessageKey &key, StoreError *erro
     const StoreError result = readEntryOf(key, AttachmentSuffix, &content, &entry);
     setError(error, result);
     return result.isError() ? QStringList() : AttachmentList::decode(content);
+}
+
+QByteArray MessageStore::carried(const MessageKey &key, StoreError *error) const
+{
+    QByteArray content;
+    QString entry;
+    const StoreError result = readEntryOf(key, CarriedSuffix, &content, &entry);
+    setError(error, result);
+    return result.isError() ? QByteArray() : content;
 }

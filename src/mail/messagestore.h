@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class ContainerSession;
 class NameIndex;
@@ -25,18 +26,22 @@ public:
 
     [[nodiscard]] const MessageContainers &containers() const { return m_containers; }
 
-    // Stores the message, and the attachment list when there is one. Storing a
+    // Stores the message, the attachment list when there is one, and for a
+    // composed message what it carries besides its body (`carried`: copies of
+    // its attachments, what a reply refers to) when there is something. Storing a
     // message that is already there with the same content changes nothing; a
     // different content for a key already stored is refused (DuplicateKey), so
     // no message ever replaces another. `entry` receives the entry name used.
     [[nodiscard]] StoreError store(const MessageKey &key, const QByteArray &content,
-                                   const QStringList &attachments = {}, QString *entry = nullptr) const;
+                                   const QStringList &attachments = {}, QString *entry = nullptr,
+                                   const QByteArray &carried = {}) const;
     // Several messages as store() does each, every container rewritten once.
     struct Item
     {
         MessageKey key;
         QByteArray content;
         QStringList attachments;
+        QByteArray carried = {};
     };
     struct Stored
     {
@@ -56,6 +61,12 @@ public:
     // stored) and returns false to stop.
     void loadAll(const QList<MessageKey> &keys, const std::function<bool(qsizetype, const QByteArray &)> &take,
                  int run = 100) const;
+    // loadAll for composed messages: `take` gets each body (nothing when the
+    // message cannot be found) with what it carries besides it (empty when nothing).
+    void loadAllComposed(
+        const QList<MessageKey> &keys,
+        const std::function<bool(qsizetype, const std::optional<QByteArray> &, const QByteArray &)> &take,
+        int run = 100) const;
     // The stored content; true when it holds something.
     [[nodiscard]] bool load(const MessageKey &key, QByteArray *content, StoreError *error = nullptr) const;
     // Writes the stored content to "tmp/" + its entry name; true when it holds
@@ -63,6 +74,8 @@ public:
     [[nodiscard]] bool extract(const MessageKey &key, QString *workingFile, StoreError *error = nullptr) const;
     // The attachment paths stored with a composed message; none when there are none.
     [[nodiscard]] QStringList attachmentList(const MessageKey &key, StoreError *error = nullptr) const;
+    // What a composed message carries besides its body, as stored; empty when nothing.
+    [[nodiscard]] QByteArray carried(const MessageKey &key, StoreError *error = nullptr) const;
 
 private:
     struct Found;
@@ -74,6 +87,10 @@ private:
     [[nodiscard]] static Found find(const ContainerSession &session, const MessageKey &key);
     // storeAll for the items of one container.
     [[nodiscard]] QList<Stored> storeInContainer(const QString &container, const QList<const Item *> &items) const;
+    // The entries of every message, its name followed by each of `suffixes`;
+    // none for a message that cannot be found.
+    void loadEntries(const QList<MessageKey> &keys, const QStringList &suffixes,
+                     const std::function<bool(qsizetype, const QList<QByteArray> &)> &take, int run) const;
     [[nodiscard]] StoreError readEntryOf(const MessageKey &key, const QString &suffix, QByteArray *content,
                                          QString *entry) const;
 

@@ -27,7 +27,9 @@ QByteArray DialogueMask::outgoing(const QByteArray &line)
 
 QByteArray DialogueMask::incoming(const QByteArray &line)
 {
-    if (line.startsWith("+OK") || line.startsWith("-ERR"))
+    // POP3 ends the exchange with +OK or -ERR, SMTP with any reply but 334 (go on).
+    const bool smtpFinal = !line.isEmpty() && line.front() >= '2' && line.front() <= '5' && !line.startsWith("334");
+    if (line.startsWith("+OK") || line.startsWith("-ERR") || smtpFinal)
         m_authenticating = false;
     return line;
 }

@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 
-// Hides what a POP3 client sends to prove who it is (PASS, APOP, the SASL
-// exchange after AUTH), so that a trace of the dialogue can be shown or kept.
+// Hides what a POP3 or SMTP client sends to prove who it is (PASS, APOP, the
+// SASL exchange after AUTH), so that a trace of the dialogue can be shown or kept.
 class DialogueMask
 {
 public:

@@ -52,7 +52,8 @@ std::optional<MailServer> find(Tdm &data, const QString &hostName, MailProtocol 
 {
     const bool pop3 = protocol == MailProtocol::Pop3;
     TGnQuery query(QStringLiteral("MailServerHost"), data.handle(), {data.MailHost});
-    query.setSql(QStringLiteral("SELECT %1 AS host, %2 AS port, %3 AS security, ProxyID FROM %4 WHERE HostName = ?")
+    query.setSql(QStringLiteral("SELECT %1 AS host, %2 AS port, %3 AS security, ProxyID, SmtpLogin FROM %4 "
+                                "WHERE HostName = ?")
                      .arg(pop3 ? QStringLiteral("Pop3Host") : QStringLiteral("SmtpHost"),
                           pop3 ? QStringLiteral("Pop3Port") : QStringLiteral("SmtpPort"),
                           pop3 ? QStringLiteral("Pop3Security") : QStringLiteral("SmtpSecurity"),
@@ -64,6 +65,7 @@ std::optional<MailServer> find(Tdm &data, const QString &hostName, MailProtocol 
     server.host = query.text(u"host").trimmed();
     server.port = portFrom(query.value(u"port"), protocol);
     server.security = securityFrom(query.value(u"security"));
+    server.needsLogin = pop3 || query.value(u"SmtpLogin").toBool();
     const QString proxyId = query.text(u"ProxyID");
     query.Close();
     server.proxy = proxyFor(data, proxyId);

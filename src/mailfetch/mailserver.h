@@ -29,6 +29,8 @@ struct MailServer
     int port = 0;
     TransportSecurity security = TransportSecurity::None;
     std::optional<SocksProxy> proxy;
+    // The server wants the mailbox's login: always for POP3, `SmtpLogin` for SMTP.
+    bool needsLogin = true;
 };
 
 namespace MailServers {

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+class CurlHandle;
+
 // What to log in with: the server, the mailbox's login and, when set, a file of
 // certificate authorities to trust instead of the system's.
 struct Pop3Login
@@ -60,10 +62,8 @@ public:
     [[nodiscard]] Pop3Result uniqueIds(int count, QList<QByteArray> *ids);
 
 private:
-    struct Transfer;
     Pop3Result perform(const QString &path, const QByteArray &command, bool withBody, QByteArray *body);
     Pop3Result singleLine(const QByteArray &command, int message, QList<QByteArray> *words);
 
-    MailServer m_server;
-    std::unique_ptr<Transfer> m_transfer;
+    std::unique_ptr<CurlHandle> m_handle;
 };

@@ -14,9 +14,10 @@
 #include <QVBoxLayout>
 
 
-TTaskContactFrm::TTaskContactFrm(Tdm &data, const QString &contacters, QWidget *parent)
+TTaskContactFrm::TTaskContactFrm(Tdm &data, const QString &contacters, QWidget *parent, Case use)
     : QDialog(parent)
     , m_data(data)
+    , m_case(use)
     , m_text(contacters)
 {
     setObjectName(QStringLiteral("TaskContactFrm"));
@@ -55,7 +56,9 @@ TTaskContactFrm::TTaskContactFrm(Tdm &data, const QString &contacters, QWidget *
     });
     connect(ok, &QPushButton::clicked, this, &TTaskContactFrm::accept);
     connect(cancel, &QPushButton::clicked, this, &TTaskContactFrm::reject);
-    connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("TaskEditor")); });
+    connect(help, &QPushButton::clicked, this, [use] {
+        ShowHelpTopic(use == Case::Compose ? QStringLiteral("MailCompose") : QStringLiteral("TaskEditor"));
+    });
 
     // The first item lists everybody; the others are the relations of the address book, the largest first.
     m_groups->addItem(LangStr(u"All"));
@@ -75,7 +78,9 @@ void TTaskContactFrm::showGroup(int row)
 {
     m_names->clear();
     const QString relation = row > 0 ? m_groups->item(row)->text() : QString();
-    const QStringList names = ContactList::names(m_data, row > 0 ? &relation : nullptr);
+    const QString *group = row > 0 ? &relation : nullptr;
+    const QStringList names
+        = m_case == Case::Compose ? ContactList::namesWithMail(m_data, group) : ContactList::names(m_data, group);
     for (const QString &name : names) {
         if (name.isEmpty())
             continue;
@@ -98,6 +103,7 @@ void TTaskContactFrm::accept()
         if (m_names->item(row)->checkState() == Qt::Checked)
             ticked << m_names->item(row)->text();
     }
-    m_text = ContactList::withTicked(m_text, ticked);
+    m_text = m_case == Case::Compose ? ContactList::withMailOf(m_data, m_text, ticked)
+                                     : ContactList::withTicked(m_text, ticked);
     QDialog::accept();
 }

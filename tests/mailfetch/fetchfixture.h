@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../common/mailrows.h"
+
 #include "mailfetch/mailfetcher.h"
 
 #include "language/language.h"
@@ -65,30 +67,13 @@ struct FetchFixture
 
     void addMailbox(int id, const QString &hostName, const QString &user, const QString &password)
     {
-        TGnTbl *account = data->MailAcnt;
-        account->append();
-        account->setValue(u"AcntID", id);
-        account->setValue(u"AcntName", user + u'@' + hostName);
-        account->setValue(u"UserName", user);
-        account->setValue(u"Password", password);
-        account->setValue(u"HostName", hostName);
-        account->setValue(u"Active", true);
-        account->post();
+        MailRows::addMailbox(*data, id, user + u'@' + hostName, user, password);
     }
 
     // A proxy row; its number.
     int addProxy(quint16 port, const QString &user = {}, const QString &password = {})
     {
-        TGnTbl *proxy = data->Proxy;
-        proxy->append();
-        proxy->setValue(u"Host", QStringLiteral("127.0.0.1"));
-        proxy->setValue(u"port", port);
-        proxy->setValue(u"UserID", user);
-        proxy->setValue(u"password", password);
-        proxy->setValue(u"ProxyType", QStringLiteral("socks5"));
-        proxy->setValue(u"Active", true);
-        proxy->post();
-        return proxy->value(u"ProxyID").toInt();
+        return MailRows::addProxy(*data, port, user, password);
     }
 
     // Runs one check to its end.

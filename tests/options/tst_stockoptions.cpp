@@ -57,7 +57,11 @@ struct StockOptionsFixture : AddrFixture
         qputenv("WINEPREFIX", wine.path().toLocal8Bit());
         setMessageHandlers([this](const QString &, const QString &text) { shown << text; }, {});
         QVERIFY(PortfolioTables::HandleStkAct(*data, QStringLiteral("tester")));
+        // One known rate in place of the shipped schedule, so the fee below is exact.
         TGnTbl *fees = data->FeeLists;
+        fees->first();
+        while (fees->recordCount() > 0)
+            QVERIFY(fees->remove());
         fees->append();
         fees->setValue(u"StdName", QStringLiteral("默认"));
         fees->setValue(u"ActDate", QDate(2000, 1, 1));

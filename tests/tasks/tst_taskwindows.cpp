@@ -27,6 +27,7 @@
 #include <QTimeEdit>
 #include <QTimer>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -503,6 +504,33 @@ private slots:
         picker.accept();
         // Unticking keeps a name; ticked ones are added once.
         QCOMPARE(picker.contacters(), QStringLiteral("张三;O'Brien;李四;"));
+    }
+
+    void composeCaseAddsTheAddressesOfContactsWithMail()
+    {
+        QVERIFY(data().setAddrBookFields({ Fields::text(QStringLiteral("name")), Fields::text(QStringLiteral("relate")),
+            Fields::text(QStringLiteral("Email")) }));
+        QVERIFY(data().AddrBook->Open());
+        for (const auto &[name, relate, mail] : { std::tuple { u"张三", u"同事", u"zs@x.org" },
+                 { u"李四", u"同事", u"" }, { u"O'Brien", u"球友", u"ob@x.org" } }) {
+            data().AddrBook->append();
+            data().AddrBook->setValue(u"name", QString::fromUtf16(name));
+            data().AddrBook->setValue(u"relate", QString::fromUtf16(relate));
+            data().AddrBook->setValue(u"Email", QString::fromUtf16(mail));
+            data().AddrBook->post();
+        }
+        TTaskContactFrm picker(data(), QStringLiteral("zs@x.org;;a@b.org"), nullptr, TTaskContactFrm::Case::Compose);
+        auto *names = child<QListWidget>(&picker, "clContacts");
+        // Only contacts with an address can receive mail.
+        QCOMPARE(names->count(), 2);
+        auto *groups = child<QListWidget>(&picker, "lbGroups");
+        groups->setCurrentRow(groups->row(groups->findItems(QStringLiteral("同事"), Qt::MatchExactly).constFirst()));
+        QCOMPARE(names->count(), 1);
+        groups->setCurrentRow(0);
+        click(&picker, "btnSelectAll");
+        picker.accept();
+        // An address already there is not added twice; ";;" becomes ";".
+        QCOMPARE(picker.contacters(), QStringLiteral("zs@x.org;a@b.org;ob@x.org"));
     }
 
     void emptyAddressBookSaysSo()

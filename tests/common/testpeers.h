@@ -6,9 +6,10 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
-// Real servers on 127.0.0.1 for the fetch tests, each in a folder of its own
-// and stopped when the object goes, also when a test fails.
+// Real servers on 127.0.0.1 for the mail tests and benchmarks, each in a folder
+// of its own and stopped when the object goes, also when a test fails.
 namespace TestPeers {
 
 // A port on 127.0.0.1 that nothing listens on right now.
@@ -61,6 +62,37 @@ private:
     Process m_process;
     quint16 m_port = 0;
     int m_added = 0;
+};
+
+// aiosmtpd with the small server of tests/common/smtpserver.py: AUTH LOGIN
+// when a login is set, STARTTLS or TLS with a certificate, 550 for the
+// rejected recipients; it keeps every message it accepts.
+class SmtpServer
+{
+public:
+    struct Received
+    {
+        QByteArray message;
+        QString from;
+        QStringList to;
+        QString login;
+    };
+
+    QString user;
+    QString password;
+    QStringList rejected;
+
+    // Starts plain, or with a certificate: `implicitTls` for a TLS port, else STARTTLS required.
+    [[nodiscard]] bool start(const Certificate *certificate = nullptr, bool implicitTls = false);
+    [[nodiscard]] quint16 port() const { return m_port; }
+    // What it accepted so far, in order.
+    [[nodiscard]] QList<Received> received() const;
+    [[nodiscard]] QString output() { return m_process.output(); }
+
+private:
+    QTemporaryDir m_dir;
+    Process m_process;
+    quint16 m_port = 0;
 };
 
 // dante, a SOCKS5 proxy, with or without a login of a system user.

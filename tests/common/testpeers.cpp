@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -178,6 +181,43 @@ service pop3-login {
     const QString file = dir + QStringLiteral("/dovecot.conf");
     return writeFile(file, config.toUtf8())
            && m_process.start(QStringLiteral("dovecot"), {QStringLiteral("-F"), QStringLiteral("-c"), file}, m_port);
+}
+
+bool SmtpServer::start(const Certificate *certificate, bool implicitTls)
+{
+    m_port = freePort();
+    QStringList arguments{QStringLiteral(ORLIPANE_SOURCE_DIR "/tests/common/smtpserver.py"), QStringLiteral("--port"),
+                          QString::number(m_port), QStringLiteral("--out"), m_dir.path()};
+    if (!user.isEmpty())
+        arguments << QStringLiteral("--user") << user << QStringLiteral("--password") << password;
+    if (certificate)
+        arguments << QStringLiteral("--cert") << certificate->certFile << QStringLiteral("--key") << certificate->keyFile;
+    if (certificate && implicitTls)
+        arguments << QStringLiteral("--implicit-tls");
+    for (const QString &address : std::as_const(rejected))
+        arguments << QStringLiteral("--reject") << address;
+    // Debian's interpreter sees Debian's aiosmtpd.
+    return m_process.start(QStringLiteral("/usr/bin/python3"), arguments, m_port);
+}
+
+QList<SmtpServer::Received> SmtpServer::received() const
+{
+    QList<Received> list;
+    const QDir dir(m_dir.path());
+    // A message counts once its envelope is written, which happens last.
+    for (const QString &name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        QFile message(dir.filePath(name.chopped(5) + QStringLiteral(".eml")));
+        QFile envelope(dir.filePath(name));
+        if (!message.open(QIODevice::ReadOnly) || !envelope.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonObject data = QJsonDocument::fromJson(envelope.readAll()).object();
+        Received received{message.readAll(), data.value(QStringLiteral("from")).toString(), {},
+                          data.value(QStringLiteral("login")).toString()};
+        for (const QJsonValue &to : data.value(QStringLiteral("to")).toArray())
+            received.to << to.toString();
+        list << received;
+    }
+    return list;
 }
 
 bool Dante::start(bool withLogin)
