@@ -2,6 +2,7 @@
 
 #include "contactsearch.h"
 
+#include "storage/likepattern.h"
 #include "storage/sqlstmt.h"
 #include "storage/tdm.h"
 #include "storage/tgntbl.h"
@@ -48,7 +49,7 @@ ContactFilter prefixFilter(const QString &field, const QString &value)
     if (value.isEmpty())
         return { QStringLiteral("trim(coalesce(%1, '')) = ''").arg(column), {} };
     return { QStringLiteral("ltrim(%1) LIKE ? ESCAPE '\\'").arg(column),
-        { ContactSearch::likeLiteral(value) + u'%' } };
+        { LikePattern::startingWith(value) } };
 }
 
 QStringList subGroups(const Tdm &data, const QString &relation)

@@ -1,5 +1,6 @@
 #include "contactsearch.h"
 
+#include "storage/likepattern.h"
 #include "storage/sqlstmt.h"
 #include "storage/tdm.h"
 
@@ -35,25 +36,13 @@ ContactFilter matching(const Tdm &data, const ContactFilter &condition)
 
 } // namespace
 
-QString likeLiteral(QStringView text)
-{
-    QString escaped;
-    escaped.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == u'\\' || c == u'%' || c == u'_')
-            escaped += u'\\';
-        escaped += c;
-    }
-    return escaped;
-}
-
 QString freeTextPattern(QStringView text)
 {
     QString pattern = QStringLiteral("%");
     for (const QChar c : text.trimmed()) {
         if (c.isSpace())
             continue;
-        pattern += likeLiteral(QStringView(&c, 1));
+        pattern += LikePattern::literal(QStringView(&c, 1));
         if (!c.isDigit() || c.unicode() > 127)
             pattern += u'%';
     }
@@ -86,7 +75,7 @@ ContactFilter pinyin(const Tdm &data, QStringView text)
     wanted.remove(u' ');
     if (wanted.isEmpty() || data.AddrBook->fieldIndex(u"ShortName") < 0)
         return {};
-    return matching(data, { QStringLiteral("ShortName LIKE ? ESCAPE '\\'"), { likeLiteral(wanted) + u'%' } });
+    return matching(data, { QStringLiteral("ShortName LIKE ? ESCAPE '\\'"), { LikePattern::startingWith(wanted) } });
 }
 
 } // namespace ContactSearch

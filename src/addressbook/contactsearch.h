@@ -8,8 +8,6 @@ class Tdm;
 // SQL, and "%", "_" and "\" in it match themselves.
 namespace ContactSearch {
 
-// `text` with "\", "%" and "_" escaped for LIKE ... ESCAPE '\'.
-[[nodiscard]] QString likeLiteral(QStringView text);
 
 // The pattern of the free-text search: blanks dropped, "%" before the text, after
 // every letter or Chinese character and at the end; a run of digits stays whole,

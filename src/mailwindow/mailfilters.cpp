@@ -1,6 +1,7 @@
 #include "mailfilters.h"
 
 #include "mail/blacklist.h"
+#include "storage/likepattern.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,36 +13,15 @@ const QString SenderLike = QStringLiteral("(Sender LIKE ? ESCAPE '\\')");
 
 } // namespace
 
-namespace MailFilters {
-
-QString escapeLike(const QString &text)
-{
-    QString escaped;
-    escaped.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == u'%' || c == u'_' || c == u'\\')
-            escaped += u'\\';
-        escaped += c;
-    }
-    return escaped;
-}
-
-QString containing(const QString &text)
-{
-    return u'%' + escapeLike(text) + u'%';
-}
-
-} // namespace MailFilters
-
 MailFilter MailFilter::fromSender(const QString &sender)
 {
     return {SenderLike + QStringLiteral(" and (not ifnull(OutMail, 0)) and ") + NotDeleted,
-            {MailFilters::containing(BlackList::addressOf(sender))}};
+            {LikePattern::containing(BlackList::addressOf(sender))}};
 }
 
 MailFilter MailFilter::toAndFrom(const QString &sender)
 {
-    return {SenderLike + QStringLiteral(" and ") + NotDeleted, {MailFilters::containing(BlackList::addressOf(sender))}};
+    return {SenderLike + QStringLiteral(" and ") + NotDeleted, {LikePattern::containing(BlackList::addressOf(sender))}};
 }
 
 MailFilter MailFilter::onlyUnread()

@@ -23,13 +23,3 @@ struct MailFilter
     // Exactly the messages of these numbers, in every folder.
     [[nodiscard]] static MailFilter ofIds(const QList<qint64> &ids);
 };
-
-namespace MailFilters {
-
-// Text for a LIKE pattern with "%", "_" and the escape character taken
-// literally; the statement must say ESCAPE '\'.
-[[nodiscard]] QString escapeLike(const QString &text);
-// "%text%", escaped.
-[[nodiscard]] QString containing(const QString &text);
-
-} // namespace MailFilters

@@ -4,6 +4,7 @@
 
 #include "mail/mailtextindex.h"
 #include "storage/dates.h"
+#include "storage/likepattern.h"
 #include "storage/sqlstmt.h"
 #include "storage/tdm.h"
 
@@ -18,11 +19,11 @@ QList<qint64> MailSearch::find(Tdm &data) const
     QVariantList binds;
     if (!title.isEmpty()) {
         conditions << QStringLiteral("Title LIKE ? ESCAPE '\\'");
-        binds << MailFilters::containing(title);
+        binds << LikePattern::containing(title);
     }
     if (!address.isEmpty()) {
         conditions << QStringLiteral("Sender LIKE ? ESCAPE '\\'");
-        binds << MailFilters::containing(address);
+        binds << LikePattern::containing(address);
     }
     if (begin.isValid()) {
         conditions << QStringLiteral("SendTime >= ?");

@@ -1,20 +1,7 @@
 #include "notebook/notesearch.h"
 
 #include "storage/dates.h"
-
-namespace {
-
-// The text as a LIKE pattern that matches it anywhere, its own "%" and "_" taken literally.
-QString containing(const QString &text)
-{
-    QString escaped = text;
-    escaped.replace(u'\\', QStringLiteral("\\\\"))
-        .replace(u'%', QStringLiteral("\\%"))
-        .replace(u'_', QStringLiteral("\\_"));
-    return u'%' + escaped + u'%';
-}
-
-} // namespace
+#include "storage/likepattern.h"
 
 bool NoteSearch::isEmpty() const
 {
@@ -26,7 +13,7 @@ QString NoteSearch::condition(QVariantList *binds) const
     QStringList parts;
     if (!title.isEmpty()) {
         parts << QStringLiteral("Title LIKE ? ESCAPE '\\'");
-        *binds << containing(title);
+        *binds << LikePattern::containing(title);
     }
     if (grpNo) {
         parts << QStringLiteral("GrpNo = ?");

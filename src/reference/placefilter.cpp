@@ -1,6 +1,6 @@
 #include "reference/placefilter.h"
 
-#include "addressbook/contactsearch.h"
+#include "storage/likepattern.h"
 #include "storage/tgntbl.h"
 
 void TableFilter::applyTo(TGnTbl &table) const
@@ -22,12 +22,12 @@ TableFilter fromQuery(const PlaceQuery &query)
     }
     if (const QString name = query.name.trimmed(); !name.isEmpty()) {
         parts << QStringLiteral("city LIKE ? ESCAPE '\\'");
-        binds << u'%' + ContactSearch::likeLiteral(name) + u'%';
+        binds << LikePattern::containing(name);
     }
     // The codes that share the first four digits: 100080 gives 100000 to 100099.
     if (const QString code = query.postZip.trimmed(); !code.isEmpty()) {
         parts << QStringLiteral("PostZip LIKE ? ESCAPE '\\'");
-        binds << ContactSearch::likeLiteral(code.left(4)) + u'%';
+        binds << LikePattern::startingWith(code.left(4));
     }
     if (const QString code = query.telZip.trimmed(); !code.isEmpty()) {
         parts << QStringLiteral("TelZip = ?");

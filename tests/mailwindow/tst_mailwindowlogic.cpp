@@ -11,6 +11,7 @@
 #include "mailwindow/messageview.h"
 
 #include "storage/datasetmodel.h"
+#include "storage/likepattern.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -210,7 +211,7 @@ private slots:
 
     void likeWildcardsAreLiteral()
     {
-        QCOMPARE(MailFilters::containing(QStringLiteral("50%_off\\")), QStringLiteral("%50\\%\\_off\\\\%"));
+        QCOMPARE(LikePattern::containing(QStringLiteral("50%_off\\")), QStringLiteral("%50\\%\\_off\\\\%"));
         fixture->receive(TestMail::plain("li@example.com", QStringLiteral("50% off"), QStringLiteral("x")));
         fixture->receive(TestMail::plain("li@example.com", QStringLiteral("500 off"), QStringLiteral("x"),
                                          "Mon, 08 Dec 2003 08:00:00 +0800"));
