@@ -147,6 +147,11 @@ TPassWordFrm::TPassWordFrm(Tdm &data, QWidget *parent)
 
 void TPassWordFrm::confirm()
 {
+    if (m_controller.removesProtection(m_new->text(), m_again->text())
+        && !AskOkCancel(LangStr(u"RemovePasswordQuestion"))) {
+        m_new->setFocus();
+        return;
+    }
     switch (m_controller.change(m_current->text(), m_new->text(), m_again->text())) {
     case ChangePasswordController::Outcome::Changed:
         ShowInfo(LangStr(u"ChangePWDSucceed"));
@@ -163,6 +168,9 @@ void TPassWordFrm::confirm()
     case ChangePasswordController::Outcome::PasswordsDiffer:
         ShowInfo(LangStr(u"NewPWDNotSame"));
         m_new->setFocus();
+        return;
+    case ChangePasswordController::Outcome::Failed:
+        ShowInfo(LangStr(u"ChangePWDFailed"));
         return;
     }
 }

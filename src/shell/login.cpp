@@ -2,6 +2,7 @@
 
 #include "passwordhash.h"
 #include "session.h"
+#include "userkeys.h"
 #include "users.h"
 
 #include "storage/tdm.h"
@@ -63,10 +64,24 @@ LoginController::Result LoginController::login(const QString &typedName, const Q
         m_data.Users->Save();
     }
     SetUserDb(m_data, entry->name);
+    const QString archive = m_data.UserDB->archivePath();
+    UserKeys::settle(archive);
+    // A user with a data key is let in by unwrapping it: nothing else opens his archive.
+    const QByteArray wrapped = UserKeys::wrappedKey(archive);
+    if (!wrapped.isEmpty()) {
+        const auto secret = UserKeys::unlock(wrapped, password);
+        if (!secret)
+            return failed(Outcome::WrongPassword);
+        m_data.UserDB->setPassword(*secret);
+    }
     // An archive the key does not open is refused as a wrong password, never read as empty.
-    if (!m_data.User->Open() || !PasswordHash::matches(password, storedPassword(m_data)))
+    if (!m_data.User->Open())
+        return failed(Outcome::WrongPassword);
+    const QString stored = storedPassword(m_data);
+    if (wrapped.isEmpty() && !PasswordHash::matches(password, stored))
         return failed(Outcome::WrongPassword);
     setCurUserName(entry->name);
+    UserKeys::followPasswordRecord(m_data, password, stored);
     m_data.User->Save();
     return {Outcome::LoggedIn, {}};
 }
@@ -83,7 +98,9 @@ bool LoginController::loginWithoutWindow(Tdm &data)
     if (users.size() != 1)
         return false;
     SetUserDb(data, users.first().name);
-    if (!data.User->Open() || !storedPassword(data).isEmpty())
+    UserKeys::settle(data.UserDB->archivePath());
+    if (!UserKeys::wrappedKey(data.UserDB->archivePath()).isEmpty() || !data.User->Open()
+        || !storedPassword(data).isEmpty())
         return false;
     setCurUserName(users.first().name);
     data.User->Save();

@@ -596,13 +596,14 @@ void TMainForm::swapUser()
     LoginController login(m_data);
     // Module windows hold this user's tables: they close once another login is tried, not before.
     login.setLeaving([this] { return closeModuleWindows(); });
+    const QString archivePassword = m_data.UserDB->password();
     TAboutBox box(m_data, login, Users::names(m_data), CurUserName(), this);
     LocalizeForm(&box);
     box.exec();
     if (box.loggedIn())
         afterLogin();
     else if (login.leftUser())
-        returnToUser();
+        returnToUser(archivePassword);
     resumeTimers();
 }
 
@@ -618,12 +619,14 @@ bool TMainForm::closeModuleWindows()
     return true;
 }
 
-void TMainForm::returnToUser()
+void TMainForm::returnToUser(const QString &archivePassword)
 {
     // A failed login let go of the logged-in user's tables and pointed at another archive.
     m_data.closeUserTables();
     m_data.User->Close();
     SetUserDb(m_data, CurUserName());
+    // His own data key, which only his password gave.
+    m_data.UserDB->setPassword(archivePassword);
     afterLogin();
 }
 

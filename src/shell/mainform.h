@@ -103,7 +103,8 @@ private:
     bool guardUserChange(const QString &windowsKey, const QString &mailKey, bool stopMail);
     void pauseTimers();
     bool closeModuleWindows();
-    void returnToUser();
+    // `archivePassword`: the one the logged-in user's archive was opened with.
+    void returnToUser(const QString &archivePassword);
     void resumeTimers();
     void swapUser();
     void newUser();

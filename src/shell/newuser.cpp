@@ -3,6 +3,7 @@
 #include "passwordhash.h"
 #include "rollingbackup.h"
 #include "session.h"
+#include "userkeys.h"
 #include "users.h"
 
 #include "language/language.h"
@@ -90,6 +91,12 @@ NewUserController::Outcome NewUserController::create(const QString &name, const 
     m_data.copyToUserArchive(m_data.AddrFld, m_data.UAddrFld->fileName());
     m_data.copyToUserArchive(m_data.SubInfo, m_data.IoItem->fileName());
     user->Close();
+    if (password.isEmpty())
+        return Outcome::Created;
+    const QString secret = UserKeys::protect(m_data.UserDB->archivePath(), m_data.UserDB->password(), password);
+    if (secret.isEmpty())
+        return Outcome::Failed;
+    m_data.UserDB->setPassword(secret);
     return Outcome::Created;
 }
 

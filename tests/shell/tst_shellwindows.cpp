@@ -48,6 +48,16 @@ void createUser(Tdm &data, const QString &name, const QString &password)
     QCOMPARE(users.create(name, password, password, {}), NewUserController::Outcome::Created);
 }
 
+// Messages go to `f.shown`; questions to `asked`, answered with what `answer` holds then.
+void recordQuestions(ShellFixture &f, QStringList &asked, const bool &answer)
+{
+    setMessageHandlers([&f](const QString &, const QString &text) { f.shown << text; },
+        [&asked, &answer](const QString &, const QString &text) {
+            asked << text;
+            return answer;
+        });
+}
+
 QWidget *moduleWindow(const char *name, QWidget *parent)
 {
     auto *window = new QWidget(parent);
@@ -77,6 +87,7 @@ private slots:
     void loginWindowRemembersTheLastName();
     void loginWindowRefusesSqlAndEndsAfterThreeFailures();
     void newUserWindowRefusesALongNameAndWarnsWithoutPassword();
+    void removingThePasswordAsksFirst();
     void mainWindowInBothLanguages_data();
     void mainWindowInBothLanguages();
     void everyWindowHasItsCaptions_data();
@@ -154,11 +165,7 @@ void TestShellWindows::newUserWindowRefusesALongNameAndWarnsWithoutPassword()
     ShellFixture f(QStringLiteral("中文(中国)"));
     QStringList asked;
     bool answer = false;
-    setMessageHandlers([&f](const QString &, const QString &text) { f.shown << text; },
-        [&asked, &answer](const QString &, const QString &text) {
-            asked << text;
-            return answer;
-        });
+    recordQuestions(f, asked, answer);
     TNewUserFrm window(*f.data);
     LocalizeForm(&window);
     window.show();
@@ -185,6 +192,31 @@ void TestShellWindows::newUserWindowRefusesALongNameAndWarnsWithoutPassword()
     QVERIFY(!window.isVisible());
     QCOMPARE(window.createdName(), u"张三"_qs);
     QCOMPARE(Users::names(*f.data), QStringList { u"张三"_qs });
+}
+
+void TestShellWindows::removingThePasswordAsksFirst()
+{
+    ShellFixture f(QStringLiteral("中文(中国)"));
+    QStringList asked;
+    bool answer = false;
+    recordQuestions(f, asked, answer);
+    createUser(*f.data, QStringLiteral("Wang"), QStringLiteral("pw"));
+    const QString protectedKey = f.data->UserDB->password();
+    TPassWordFrm window(*f.data);
+    LocalizeForm(&window);
+    window.show();
+    window.findChild<QLineEdit *>(QStringLiteral("edOldPass"))->setText(QStringLiteral("pw"));
+    click(&window, "btnOk");
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(asked[0].contains(LangStr(u"RemovePasswordQuestion")));
+    QVERIFY(window.isVisible());
+    QCOMPARE(f.data->UserDB->password(), protectedKey); // declined: nothing changed
+
+    answer = true;
+    click(&window, "btnOk");
+    QCOMPARE(f.shown.last(), LangStr(u"ChangePWDSucceed"));
+    QCOMPARE(f.data->UserDB->password(), Users::archiveKey(AppDir(), QStringLiteral("Wang")));
+    QVERIFY(f.data->Task->Open());
 }
 
 void TestShellWindows::mainWindowInBothLanguages_data()
@@ -358,7 +390,7 @@ void TestShellWindows::moduleWindowsCloseOnlyOnceTheSwitchIsConfirmed()
 {
     ShellFixture f;
     createUser(*f.data, QStringLiteral("Wang"), QStringLiteral("pw"));
-    createUser(*f.data, QStringLiteral("Li"), QString()); // logged in now
+    createUser(*f.data, QStringLiteral("Li"), QStringLiteral("x")); // logged in now
     TMainForm main(*f.data);
     main.setAfterLogin([&f] { Startup::prepareUserTables(*f.data); });
     main.afterLogin();

@@ -196,7 +196,10 @@ void TestUsers::archiveUnderACutNameIsRepaired()
     ShellFixture f;
     const QString stored = u"张三secret1secre"_qs;
     const QString whole = u"张三secret1secret2"_qs;
-    createUser(*f.data, stored, QStringLiteral("pw"));
+    createUser(*f.data, stored, QString());
+    QVERIFY(f.data->User->Open() && f.data->User->locate(QStringLiteral("UserName"), Users::PasswordRecord));
+    f.data->User->setValue(u"password", PasswordHash::make(QStringLiteral("pw")));
+    QVERIFY(f.data->User->post() && f.data->User->Save());
     f.data->User->Close();
     const QString storedArchive = f.path(QStringLiteral("dat/") + stored + QStringLiteral(".gdb"));
     QStringList entries;

@@ -1,0 +1,309 @@
+#include "keyedarchive.h"
+#include "shell/changepassword.h"
+#include "shell/datakey.h"
+#include "shell/login.h"
+#include "shell/passwordhash.h"
+#include "shell/userkeys.h"
+#include "shell/users.h"
+#include "shellfixture.h"
+#include "storage/archiverekey.h"
+#include "storage/secrets.h"
+#include "storage/ziparchive.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+using Outcome = LoginController::Outcome;
+using Change = ChangePasswordController::Outcome;
+
+QString archiveOf(const ShellFixture &f, const QString &user)
+{
+    return f.path(QStringLiteral("dat/") + user + QStringLiteral(".gdb"));
+}
+
+ZipArchive::Status readWith(const QString &archive, const QString &entry, const QString &password)
+{
+    QByteArray bytes;
+    return ZipArchive::readEntry(archive, entry, password, &bytes).status;
+}
+
+// Wang, logged in, with a task saved in his archive.
+void createWithTask(Tdm &data, const QString &name, const QString &password)
+{
+    createUser(data, name, password);
+    QVERIFY(data.Task->Open());
+    data.Task->append();
+    data.Task->setValue(u"TaskDesc", QStringLiteral("dentist"));
+    QVERIFY(data.Task->post() && data.Task->Save());
+    data.closeUserTables();
+    data.User->Close();
+}
+
+void verifyTaskReadable(Tdm &data)
+{
+    QVERIFY(data.Task->Open());
+    QCOMPARE(data.Task->text(u"TaskDesc"), QStringLiteral("dentist"));
+    data.Task->Close();
+}
+
+// How long the child takes to set and remove the password once each.
+int timeTwoChanges(QProcess &child)
+{
+    QElapsedTimer timer;
+    timer.start();
+    int changes = int(child.readAll().count("changed"));
+    while (changes < 2 && child.waitForReadyRead(30000))
+        changes += int(child.readAll().count("changed"));
+    return std::max(50, int(timer.elapsed()));
+}
+
+} // namespace
+
+class TestArchiveKeys : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dataKeyWrapping();
+    void damagedWrappedKeyIsRefused_data();
+    void damagedWrappedKeyIsRefused();
+    void passwordProtectsTheArchive();
+    void passwordChangeWrapsTheKeyOnly();
+    void settingAndRemovingThePassword();
+    void olderArchiveWithPasswordIsProtectedAtLogin();
+    void interruptedChangesFinishAtLogin();
+    void killedKeyChangeLeavesReadableArchive();
+};
+
+void TestArchiveKeys::dataKeyWrapping()
+{
+    const QByteArray key = DataKey::generate();
+    QCOMPARE(key.size(), 32);
+    QVERIFY(DataKey::generate() != key);
+    const QByteArray wrapped = DataKey::wrap(key, QStringLiteral("Secret"));
+    QVERIFY(!wrapped.contains(key.toHex()) && !wrapped.contains(key.toBase64()));
+    QVERIFY(DataKey::iterationsOf(wrapped) >= 600000);
+    QCOMPARE(DataKey::unwrap(wrapped, QStringLiteral("SECRET")).value_or(QByteArray()), key);
+    QVERIFY(!DataKey::unwrap(wrapped, QStringLiteral("secret ")));
+    QVERIFY(!DataKey::unwrap(wrapped, QString()));
+    // Wrapped anew: another salt, the same key.
+    const QByteArray again = DataKey::wrap(key, QStringLiteral("other"));
+    QVERIFY(again != wrapped);
+    QCOMPARE(DataKey::unwrap(again, QStringLiteral("other")).value_or(QByteArray()), key);
+    QVERIFY(!DataKey::unwrap(again, QStringLiteral("secret")));
+    QCOMPARE(DataKey::fromArchivePassword(DataKey::archivePassword(key)), key);
+}
+
+void TestArchiveKeys::damagedWrappedKeyIsRefused_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("unknown version") << "\"version\":1" << "\"version\":2";
+    QTest::newRow("other cipher") << "aes-256-gcm" << "aes-128-gcm";
+    QTest::newRow("absurd iterations") << "\"iterations\":800000" << "\"iterations\":2000000000";
+    QTest::newRow("key changed") << "\"key\":\"" << "\"key\":\"AAAA";
+    QTest::newRow("not a wrapped key") << "{" << "[";
+}
+
+void TestArchiveKeys::damagedWrappedKeyIsRefused()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    static const QByteArray wrapped = DataKey::wrap(DataKey::generate(), QStringLiteral("pw"));
+    QByteArray damaged = wrapped;
+    damaged.replace(from.toLatin1(), to.toLatin1());
+    QVERIFY(damaged != wrapped);
+    QVERIFY(!DataKey::unwrap(damaged, QStringLiteral("pw")));
+}
+
+void TestArchiveKeys::passwordProtectsTheArchive()
+{
+    ShellFixture f;
+    createWithTask(*f.data, QStringLiteral("Wang"), QStringLiteral("Pw"));
+    const QString archive = archiveOf(f, QStringLiteral("Wang"));
+    QStringList entries;
+    QVERIFY(ZipArchive::entryNames(archive, &entries).ok());
+    QVERIFY(entries.contains(DataKey::EntryName) && entries.contains(QStringLiteral("Task")));
+    // Nothing but the wrapped key opens without the password: not the key the
+    // name gives, not the fixed container password, not no password.
+    for (const QString &entry : std::as_const(entries)) {
+        if (entry == DataKey::EntryName)
+            continue;
+        for (const QString &key : {Users::archiveKey(AppDir(), QStringLiteral("Wang")),
+                                   Secrets::messageContainerPassword(AppDir()), QString()})
+            QVERIFY2(readWith(archive, entry, key) != ZipArchive::Status::Ok, qPrintable(entry));
+    }
+    LoginController login(*f.data);
+    QCOMPARE(login.login(QStringLiteral("Wang"), {}, QStringLiteral("pw!")).outcome, Outcome::WrongPassword);
+    QCOMPARE(login.login(QStringLiteral("Wang"), {}, QStringLiteral("PW")).outcome, Outcome::LoggedIn);
+    verifyTaskReadable(*f.data);
+    for (const QString &entry : std::as_const(entries))
+        QCOMPARE(readWith(archive, entry, f.data->UserDB->password()), ZipArchive::Status::Ok);
+}
+
+void TestArchiveKeys::passwordChangeWrapsTheKeyOnly()
+{
+    ShellFixture f;
+    createWithTask(*f.data, QStringLiteral("Wang"), QStringLiteral("old"));
+    const QString archive = archiveOf(f, QStringLiteral("Wang"));
+    LoginController login(*f.data);
+    QCOMPARE(login.login(QStringLiteral("Wang"), {}, QStringLiteral("old")).outcome, Outcome::LoggedIn);
+    const auto before = KeyedArchive::storedEntries(archive);
+    ChangePasswordController change(*f.data);
+    QVERIFY(!change.removesProtection(QStringLiteral("new"), QStringLiteral("new")));
+    QCOMPARE(change.change(QStringLiteral("old"), QStringLiteral("New"), QStringLiteral("New")), Change::Changed);
+    const auto after = KeyedArchive::storedEntries(archive);
+    // Only the wrapped key and the password record are written; data entries keep
+    // their bytes, stored times and places.
+    const QByteArray keyEntry = DataKey::EntryName.toUtf8();
+    QVERIFY(before.size() > 3);
+    for (auto entry = before.cbegin(); entry != before.cend(); ++entry) {
+        if (entry.key() != keyEntry && entry.key() != "User")
+            QVERIFY2(after.value(entry.key()) == entry.value(), entry.key().constData());
+    }
+    QVERIFY(after.value(keyEntry) != before.value(keyEntry));
+
+    LoginController next(*f.data);
+    QCOMPARE(next.login(QStringLiteral("Wang"), {}, QStringLiteral("old")).outcome, Outcome::WrongPassword);
+    QCOMPARE(next.login(QStringLiteral("Wang"), {}, QStringLiteral("NEW")).outcome, Outcome::LoggedIn);
+    verifyTaskReadable(*f.data);
+}
+
+void TestArchiveKeys::settingAndRemovingThePassword()
+{
+    ShellFixture f;
+    createWithTask(*f.data, QStringLiteral("Li"), QString());
+    const QString archive = archiveOf(f, QStringLiteral("Li"));
+    const QString derived = Users::archiveKey(AppDir(), QStringLiteral("Li"));
+    // Without a password: the key the name gives, as it always was.
+    QVERIFY(UserKeys::wrappedKey(archive).isEmpty());
+    QCOMPARE(readWith(archive, QStringLiteral("Task"), derived), ZipArchive::Status::Ok);
+    QVERIFY(LoginController::loginWithoutWindow(*f.data));
+
+    ChangePasswordController change(*f.data);
+    QVERIFY(!change.removesProtection({}, {}));
+    QCOMPARE(change.change({}, QStringLiteral("pw"), QStringLiteral("pw")), Change::Changed);
+    QVERIFY(!UserKeys::wrappedKey(archive).isEmpty());
+    QCOMPARE(readWith(archive, QStringLiteral("Task"), derived), ZipArchive::Status::WrongPassword);
+    verifyTaskReadable(*f.data); // the running session goes on under the new key
+    QCOMPARE(KeyedArchive::stagingFiles(archive), 0);
+    f.data->closeUserTables();
+    f.data->User->Close();
+    QVERIFY(!LoginController::loginWithoutWindow(*f.data));
+    LoginController login(*f.data);
+    QCOMPARE(login.login(QStringLiteral("Li"), {}, QStringLiteral("x")).outcome, Outcome::WrongPassword);
+    QCOMPARE(login.login(QStringLiteral("Li"), {}, QStringLiteral("pw")).outcome, Outcome::LoggedIn);
+
+    QVERIFY(change.removesProtection({}, {}));
+    QCOMPARE(change.change(QStringLiteral("pw"), {}, {}), Change::Changed);
+    QVERIFY(UserKeys::wrappedKey(archive).isEmpty());
+    QCOMPARE(readWith(archive, QStringLiteral("Task"), derived), ZipArchive::Status::Ok);
+    QCOMPARE(f.data->UserDB->password(), derived);
+    verifyTaskReadable(*f.data);
+    QVERIFY(LoginController::loginWithoutWindow(*f.data));
+    verifyTaskReadable(*f.data);
+}
+
+void TestArchiveKeys::olderArchiveWithPasswordIsProtectedAtLogin()
+{
+    // As an earlier version left it: a password record, the archive under the name's key.
+    ShellFixture f;
+    createWithTask(*f.data, QStringLiteral("Wang"), QString());
+    const QString archive = archiveOf(f, QStringLiteral("Wang"));
+    KeyedArchive::writePasswordRecord(*f.data, PasswordHash::make(QStringLiteral("pw")));
+    LoginController login(*f.data);
+    QCOMPARE(login.login(QStringLiteral("Wang"), {}, QStringLiteral("no")).outcome, Outcome::WrongPassword);
+    QVERIFY(UserKeys::wrappedKey(archive).isEmpty());
+    QCOMPARE(login.login(QStringLiteral("Wang"), {}, QStringLiteral("pw")).outcome, Outcome::LoggedIn);
+    QVERIFY(!UserKeys::wrappedKey(archive).isEmpty());
+    QCOMPARE(readWith(archive, QStringLiteral("Task"), Users::archiveKey(AppDir(), QStringLiteral("Wang"))),
+             ZipArchive::Status::WrongPassword);
+    verifyTaskReadable(*f.data);
+}
+
+void TestArchiveKeys::interruptedChangesFinishAtLogin()
+{
+    ShellFixture f;
+    createWithTask(*f.data, QStringLiteral("Wang"), QStringLiteral("pw"));
+    const QString archive = archiveOf(f, QStringLiteral("Wang"));
+    LoginController login(*f.data);
+    QCOMPARE(login.login(QStringLiteral("Wang"), {}, QStringLiteral("pw")).outcome, Outcome::LoggedIn);
+    // A removal that wrote the record but not yet the archive, and a half-written new file.
+    KeyedArchive::writePasswordRecord(*f.data, QString());
+    QFile staging(ArchiveRekey::stagingPath(archive));
+    QVERIFY(staging.open(QIODevice::WriteOnly) && staging.write("PK\3\4 half") > 0);
+    staging.close();
+    QCOMPARE(login.login(QStringLiteral("Wang"), {}, QStringLiteral("pw")).outcome, Outcome::LoggedIn);
+    QVERIFY(!staging.exists());
+    QVERIFY(UserKeys::wrappedKey(archive).isEmpty());
+    QCOMPARE(readWith(archive, QStringLiteral("Task"), Users::archiveKey(AppDir(), QStringLiteral("Wang"))),
+             ZipArchive::Status::Ok);
+
+    // A change of password that wrapped the key anew but did not write the record.
+    ChangePasswordController change(*f.data);
+    QCOMPARE(change.change({}, QStringLiteral("one"), QStringLiteral("one")), Change::Changed);
+    QVERIFY(UserKeys::rewrap(archive, f.data->UserDB->password(), QStringLiteral("two")));
+    QCOMPARE(login.login(QStringLiteral("Wang"), {}, QStringLiteral("one")).outcome, Outcome::WrongPassword);
+    QCOMPARE(login.login(QStringLiteral("Wang"), {}, QStringLiteral("two")).outcome, Outcome::LoggedIn);
+    ChangePasswordController later(*f.data);
+    QCOMPARE(later.change(QStringLiteral("two"), QStringLiteral("two"), QStringLiteral("two")), Change::Changed);
+    verifyTaskReadable(*f.data);
+}
+
+void TestArchiveKeys::killedKeyChangeLeavesReadableArchive()
+{
+    ShellFixture f;
+    createWithTask(*f.data, QStringLiteral("Wang"), QString());
+    const QString archive = archiveOf(f, QStringLiteral("Wang"));
+    const QByteArray ballast = KeyedArchive::ballast();
+    QVERIFY(ZipArchive::writeEntry(archive, QStringLiteral("Ballast"),
+                                   Users::archiveKey(AppDir(), QStringLiteral("Wang")), ballast)
+                .ok());
+    QRandomGenerator random(20261213);
+    int cycleMs = 0; // a password set and removed again: the span the kills are spread over
+    int staged = 0;
+    int keyed = 0;
+    for (int kill = 0; kill < 30; ++kill) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QStringLiteral(CRASH_CHILD), {AppDir(), QStringLiteral("Wang")});
+        QVERIFY(child.waitForStarted());
+        QVERIFY(child.waitForReadyRead(30000)); // logged in
+        if (cycleMs == 0)
+            cycleMs = timeTwoChanges(child);
+        else
+            QTest::qWait(int(random.bounded(0, cycleMs)));
+        ::kill(pid_t(child.processId()), SIGKILL);
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        staged += KeyedArchive::stagingFiles(archive) > 0;
+
+        // Whatever the moment, the password of the change in progress lets him in,
+        // after which the archive's key agrees with his password record.
+        LoginController login(*f.data);
+        QCOMPARE(login.login(QStringLiteral("Wang"), {}, QStringLiteral("pw")).outcome, Outcome::LoggedIn);
+        QCOMPARE(KeyedArchive::stagingFiles(archive), 0);
+        verifyTaskReadable(*f.data);
+        QByteArray read;
+        QVERIFY(ZipArchive::readEntry(archive, QStringLiteral("Ballast"), f.data->UserDB->password(), &read).ok());
+        QCOMPARE(read, ballast);
+        const bool hasKey = !UserKeys::wrappedKey(archive).isEmpty();
+        QCOMPARE(hasKey, !KeyedArchive::passwordRecord(*f.data).isEmpty());
+        keyed += hasKey;
+        f.data->closeUserTables();
+        f.data->User->Close();
+    }
+    qInfo("%d of 30 kills fell inside a change of key; %d left the key set", staged, keyed);
+    QVERIFY2(staged > 0, "no kill fell inside a change of key");
+    QVERIFY2(keyed > 0 && keyed < 30, "the child never changed the key");
+}
+
+QTEST_GUILESS_MAIN(TestArchiveKeys)
+#include "tst_archivekeys.moc"
