@@ -49,9 +49,10 @@ ArchiveLock::ArchiveLock(int timeoutMs)
     const QDeadlineTimer deadline(timeoutMs);
     const bool ui = onUserInterfaceThread();
     // The in-process mutex is never held while events are processed: a save
-    // started by an event would otherwise wait on its own thread.
+    // started by an event would otherwise wait on its own thread. The window
+    // thread waits in short slices, so its events are never held up for long.
     for (;;) {
-        if (archiveMutex().tryLock(ui ? 20 : 100)) {
+        if (archiveMutex().tryLock(ui ? 4 : 100)) {
             const int fd = openLockFile();
             if (fd < 0) {
                 // An unwritable data folder: other processes cannot write there either.
@@ -70,7 +71,7 @@ ArchiveLock::ArchiveLock(int timeoutMs)
             return;
         if (ui)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
+        QThread::msleep(ui ? 2 : 10);
     }
 }
 
