@@ -10,6 +10,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
+
 namespace {
 
 QMutex &archiveMutex()
@@ -36,6 +38,36 @@ bool onUserInterfaceThread()
     return app && QThread::currentThread() == app->thread();
 }
 
+// Counts the waits of the window thread (nested ones too) for as long as it lives.
+class WindowWaiting
+{
+public:
+    explicit WindowWaiting(bool ui)
+        : m_ui(ui)
+    {
+        if (m_ui)
+            ++count();
+    }
+    ~WindowWaiting()
+    {
+        if (m_ui)
+            --count();
+    }
+    WindowWaiting(const WindowWaiting &) = delete;
+    WindowWaiting &operator=(const WindowWaiting &) = delete;
+
+    static bool any() { return count() > 0; }
+
+private:
+    static std::atomic<int> &count()
+    {
+        static std::atomic<int> waits{0};
+        return waits;
+    }
+
+    bool m_ui;
+};
+
 int openLockFile()
 {
     const QByteArray path = QFile::encodeName(ArchiveLock::lockFilePath());
@@ -48,10 +80,16 @@ ArchiveLock::ArchiveLock(int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
     const bool ui = onUserInterfaceThread();
+    // While the window thread waits, other threads of the process let it go
+    // first: a worker storing batch after batch would otherwise keep a save of
+    // the window waiting through all of them.
+    const WindowWaiting waiting(ui);
     // The in-process mutex is never held while events are processed: a save
-    // started by an event would otherwise wait on its own thread.
+    // started by an event would otherwise wait on its own thread. Both wait in
+    // short slices, so the window's events are never held up for long and a
+    // worker sees soon that the window waits.
     for (;;) {
-        if (archiveMutex().tryLock(ui ? 20 : 100)) {
+        if ((ui || !WindowWaiting::any()) && archiveMutex().tryLock(ui ? 4 : 10)) {
             const int fd = openLockFile();
             if (fd < 0) {
                 // An unwritable data folder: other processes cannot write there either.
@@ -70,7 +108,7 @@ ArchiveLock::ArchiveLock(int timeoutMs)
             return;
         if (ui)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
+        QThread::msleep(ui ? 2 : 10);
     }
 }
 

@@ -4,7 +4,8 @@
 
 // Makes whole archive reads and writes exclusive across the threads of this
 // process (a mutex) and across processes (an advisory lock on a file in the
-// data folder). A waiting user-interface thread keeps processing events.
+// data folder). A waiting user-interface thread keeps processing events, and
+// goes before the other threads of the process that wait.
 class ArchiveLock
 {
 public:

@@ -20,15 +20,6 @@ namespace {
 constexpr quint64 Limit = 0xffffffffULL - (quint64(64) << 20);
 constexpr qsizetype MaxEntries = 0xfffe;
 
-QByteArray asciiLower(QByteArray name)
-{
-    for (char &c : name) {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    }
-    return name;
-}
-
 } // namespace
 
 ZipArchive::Result ZipAppend::plan(const QString &path, const QList<QByteArray> &dropped, quint64 adding,
@@ -37,22 +28,20 @@ ZipArchive::Result ZipAppend::plan(const QString &path, const QList<QByteArray> 
     *inPlace = false;
     m_path = path;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !m_old.read(file))
-        return {};
-    if (!m_old.checkLocalHeaders(file))
-        return ZipSupport::fail(ZipArchive::Status::Damaged,
-                                QStringLiteral("a local header disagrees with the central directory"));
+    bool plain = false;
+    if (ZipArchive::Result read = readDirectory(file, &plain); !read.ok() || !plain)
+        return read;
     if (!secret.isEmpty()) {
         if (ZipArchive::Result checked = checkPassword(file, secret); !checked.ok())
             return checked;
     }
     QList<QByteArray> names;
     for (const QByteArray &name : dropped)
-        names << asciiLower(name);
+        names << ZipDirectory::folded(name);
     quint64 live = 0;
     m_kept.clear();
     for (const ZipDirectory::Record &record : m_old.records()) {
-        if (names.contains(asciiLower(record.name)))
+        if (names.contains(ZipDirectory::folded(record.name)))
             continue;
         m_kept << record;
         live += record.span;
@@ -65,20 +54,48 @@ ZipArchive::Result ZipAppend::plan(const QString &path, const QList<QByteArray> 
     return {};
 }
 
-ZipArchive::Result ZipAppend::checkPassword(QFile &file, const QByteArray &secret) const
+ZipArchive::Result ZipAppend::readDirectory(QFile &file, bool *plain)
 {
+    *plain = file.open(QIODevice::ReadOnly) && m_old.read(file);
+    if (!*plain)
+        return {};
+    const std::optional<ZipKnown::Stamp> stamp = ZipKnown::stampOf(file.handle());
+    if (const std::optional<ZipKnown::State> known = stamp ? ZipKnown::lookup(m_path, *stamp, m_old.tail()) : std::nullopt) {
+        m_known = *known;
+        m_old = m_known.directory;
+        return {};
+    }
+    if (!m_old.checkLocalHeaders(file))
+        return ZipSupport::fail(ZipArchive::Status::Damaged,
+                                QStringLiteral("a local header disagrees with the central directory"));
+    return {};
+}
+
+ZipArchive::Result ZipAppend::checkPassword(QFile &file, const QByteArray &secret)
+{
+    const QByteArray tag = ZipKnown::tagOf(secret);
+    if (tag != m_known.passwordTag)
+        m_known = ZipKnown::State{{}, tag, {}};
+    const ZipDirectory::Record *first = ZipPassword::firstEncrypted(m_old);
+    if (!first || m_known.opensAt.contains(first->localOffset))
+        return {};
+    ZipArchive::Result result;
     switch (ZipPassword::check(file, m_old, secret)) {
     case ZipPassword::Verdict::Opens:
-        return {};
+        break;
     case ZipPassword::Verdict::Refused:
         return ZipSupport::fail(ZipArchive::Status::WrongPassword, ZipSupport::codeText(ZIP_ER_WRONGPASSWD));
-    case ZipPassword::Verdict::Unknown:
+    case ZipPassword::Verdict::Unknown: {
+        ZipSupport::ArchivePtr archive;
+        if (ZipArchive::Result opened = ZipSupport::openArchive(m_path, 0, &archive); !opened.ok())
+            return opened;
+        result = ZipSupport::checkPassword(archive.get(), secret);
         break;
     }
-    ZipSupport::ArchivePtr archive;
-    if (ZipArchive::Result opened = ZipSupport::openArchive(m_path, 0, &archive); !opened.ok())
-        return opened;
-    return ZipSupport::checkPassword(archive.get(), secret);
+    }
+    if (result.ok())
+        m_known.opensAt.insert(first->localOffset);
+    return result;
 }
 
 bool ZipAppend::splice(const QByteArray &packed)
@@ -87,15 +104,20 @@ bool ZipAppend::splice(const QByteArray &packed)
     quint64 local = 0;
     if (!packed.isEmpty()) {
         ZipDirectory added;
-        if (!added.parse(packed))
+        if (!added.parse(packed) || !added.checkLocalHeaders(packed))
             return false;
         local = added.offset();
-        for (const ZipDirectory::Record &record : added.records())
+        for (const ZipDirectory::Record &record : added.records()) {
             records << ZipDirectory::moved(record, m_old.offset() + record.localOffset);
+            // Added under the password the plan checked (none for a removal).
+            if (!m_known.passwordTag.isEmpty())
+                m_known.opensAt.insert(records.last().localOffset);
+        }
     }
     if (records.size() > MaxEntries)
         return false;
-    m_newTail = packed.left(qsizetype(local)) + ZipDirectory::build(records, m_old.offset() + local);
+    m_new = ZipDirectory::built(records, m_old.offset() + local);
+    m_newTail = packed.left(qsizetype(local)) + m_new.tail();
     return m_old.offset() + quint64(m_newTail.size()) < Limit;
 }
 
@@ -109,11 +131,17 @@ ZipArchive::Result ZipAppend::commit()
     const bool written = fd >= 0 && ZipSupport::writeAt(fd, m_newTail, offset)
                          && ::ftruncate(fd, off_t(offset + quint64(m_newTail.size()))) == 0 && ::fsync(fd) == 0;
     const QString why = QString::fromLocal8Bit(std::strerror(errno));
+    const std::optional<ZipKnown::Stamp> stamp = written ? ZipKnown::stampOf(fd) : std::nullopt;
     if (fd >= 0)
         ::close(fd);
     if (!written) {
         (void)ZipJournal::rollBack(m_path); // else the next operation on the archive undoes it
         return ZipSupport::fail(ZipArchive::Status::Io, why);
     }
-    return ZipJournal::end(m_path);
+    const ZipArchive::Result ended = ZipJournal::end(m_path);
+    if (ended.ok() && stamp) {
+        m_known.directory = m_new;
+        ZipKnown::remember(m_path, *stamp, m_known);
+    }
+    return ended;
 }

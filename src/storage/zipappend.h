@@ -2,6 +2,7 @@
 
 #include "ziparchive.h"
 #include "zipdirectory.h"
+#include "zipknown.h"
 
 class QFile;
 
@@ -13,7 +14,8 @@ class ZipAppend
 {
 public:
     // Reads the archive's directory, checks the local headers it points to and,
-    // given a `secret`, the password. Ok with `*inPlace` false when the archive
+    // given a `secret`, the password; what this process checked or wrote itself
+    // since the file last changed is not checked again. Ok with `*inPlace` false when the archive
     // is to be rewritten whole instead: zip64 or an unusual layout, or dead
     // space past a quarter of the data once the entries named `dropped`
     // (replaced or removed) are gone. `adding` bounds the size of what is added.
@@ -26,10 +28,14 @@ public:
     [[nodiscard]] ZipArchive::Result commit();
 
 private:
-    [[nodiscard]] ZipArchive::Result checkPassword(QFile &file, const QByteArray &secret) const;
+    // Reads the directory and checks its local headers, unless the file is known.
+    [[nodiscard]] ZipArchive::Result readDirectory(QFile &file, bool *plain);
+    [[nodiscard]] ZipArchive::Result checkPassword(QFile &file, const QByteArray &secret);
 
     QString m_path;
     ZipDirectory m_old;
     QList<ZipDirectory::Record> m_kept;
+    ZipKnown::State m_known; // of the file before, then of the file after the write
+    ZipDirectory m_new;
     QByteArray m_newTail;
 };

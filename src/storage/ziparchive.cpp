@@ -1,6 +1,7 @@
 #include "ziparchive.h"
 
 #include "zipappend.h"
+#include "zipdirectory.h"
 #include "zipjournal.h"
 #include "zipsupport.h"
 
@@ -119,26 +120,63 @@ private:
     Result m_result;
 };
 
-// Opens an archive that must exist, after undoing an interrupted write.
-Result openExisting(const QString &path, ArchivePtr *archive)
+// Undoes an interrupted write; Missing when there is no archive then.
+Result recoverExisting(const QString &path)
 {
     if (Result rolledBack = recover(path); !rolledBack.ok())
         return rolledBack;
     if (!QFileInfo::exists(path))
         return fail(Status::Missing, QString());
-    return openArchive(path, ZIP_RDONLY | ZIP_CHECKCONS, archive);
+    return {};
 }
 
+// Opens an existing archive to read `entry`. The directory of a plain archive
+// is read here and only the local header of that entry checked against it:
+// libzip's check of every entry would read each header of a container that
+// holds thousands. The entry's CRC or authentication code guards its data.
+Result openForReading(const QString &path, const QByteArray &entry, ArchivePtr *archive)
+{
+    if (Result existing = recoverExisting(path); !existing.ok())
+        return existing;
+    int flags = ZIP_RDONLY | ZIP_CHECKCONS;
+    QFile file(path);
+    ZipDirectory directory;
+    if (file.open(QIODevice::ReadOnly) && directory.read(file)) {
+        ZipDirectory::Record *record = directory.find(entry);
+        if (record && !directory.checkLocalHeader(file, *record))
+            return fail(Status::Damaged, QStringLiteral("a local header disagrees with the central directory"));
+        flags = ZIP_RDONLY;
+    }
+    return openArchive(path, flags, archive);
+}
+
+// The names of a plain archive's directory, without libzip reading every local
+// header; false when libzip is to list them (another layout, or names it
+// would convert from another encoding).
+bool directoryNames(const QString &path, QStringList *names)
+{
+    QFile file(path);
+    ZipDirectory directory;
+    if (!file.open(QIODevice::ReadOnly) || !directory.read(file))
+        return false;
+    const QList<ZipDirectory::Record> &records = directory.records();
+    if (!std::all_of(records.cbegin(), records.cend(), ZipDirectory::isUtf8))
+        return false;
+    for (const ZipDirectory::Record &record : records)
+        names->append(QString::fromUtf8(record.name));
+    return true;
+}
 
 } // namespace
 
 Result readEntry(const QString &path, const QString &entry, const QString &password,
                  const EntryConsumer &consume)
 {
+    const QByteArray name = entry.toUtf8();
     ArchivePtr archive;
-    if (Result opened = openExisting(path, &archive); !opened.ok())
+    if (Result opened = openForReading(path, name, &archive); !opened.ok())
         return opened;
-    const zip_int64_t index = zip_name_locate(archive.get(), entry.toUtf8().constData(), ZIP_FL_NOCASE);
+    const zip_int64_t index = zip_name_locate(archive.get(), name.constData(), ZIP_FL_NOCASE);
     if (index < 0)
         return fail(Status::Missing, QString());
     zip_stat_t st;
@@ -245,8 +283,12 @@ Result removeEntry(const QString &path, const QString &entry)
 Result entryNames(const QString &path, QStringList *names)
 {
     names->clear();
+    if (Result existing = recoverExisting(path); !existing.ok())
+        return existing;
+    if (directoryNames(path, names))
+        return {};
     ArchivePtr archive;
-    if (Result opened = openExisting(path, &archive); !opened.ok())
+    if (Result opened = openArchive(path, ZIP_RDONLY | ZIP_CHECKCONS, &archive); !opened.ok())
         return opened;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr qsizetype EndSize = 22;
@@ -103,25 +105,54 @@ bool ZipDirectory::parseTail(quint64 fileSize)
 bool ZipDirectory::checkLocalHeaders(QFile &file)
 {
     for (Record &record : m_records) {
-        const qsizetype nameLength = record.name.size();
-        QByteArray local(LocalHeaderSize + nameLength, Qt::Uninitialized);
-        // One system call per entry: a container holds thousands.
-        if (::pread(file.handle(), local.data(), size_t(local.size()), off_t(record.localOffset)) != local.size()
-            || u32(local, 0) != 0x04034b50
-            || u16(local, 8) != u16(record.bytes, 10) || u16(local, 26) != nameLength
-            || local.mid(LocalHeaderSize) != record.name)
-            return false;
-        const quint16 flags = u16(record.bytes, 8);
-        // Without a descriptor the local header carries the checksum and sizes too.
-        if (!(flags & DescriptorFlag) && local.mid(14, 12) != record.bytes.mid(16, 12))
-            return false;
-        record.dataOffset = record.localOffset + LocalHeaderSize + quint64(nameLength) + u16(local, 28);
-        record.span = record.dataOffset - record.localOffset + u32(record.bytes, 20)
-                      + ((flags & DescriptorFlag) ? DescriptorSize : 0);
-        if (record.localOffset + record.span > m_offset)
+        if (!checkLocalHeader(file, record))
             return false;
     }
     return true;
+}
+
+bool ZipDirectory::checkLocalHeader(QFile &file, Record &record) const
+{
+    QByteArray local(LocalHeaderSize + record.name.size(), Qt::Uninitialized);
+    // One system call per entry: a container holds thousands.
+    return ::pread(file.handle(), local.data(), size_t(local.size()), off_t(record.localOffset)) == local.size()
+           && acceptLocalHeader(local, record);
+}
+
+bool ZipDirectory::checkLocalHeaders(const QByteArray &archive)
+{
+    for (Record &record : m_records) {
+        if (!acceptLocalHeader(archive.mid(record.localOffset, LocalHeaderSize + record.name.size()), record))
+            return false;
+    }
+    return true;
+}
+
+bool ZipDirectory::acceptLocalHeader(const QByteArray &local, Record &record) const
+{
+    const qsizetype nameLength = record.name.size();
+    if (local.size() != LocalHeaderSize + nameLength || u32(local, 0) != 0x04034b50
+        || u16(local, 8) != u16(record.bytes, 10) || u16(local, 26) != nameLength
+        || local.mid(LocalHeaderSize) != record.name)
+        return false;
+    const quint16 flags = u16(record.bytes, 8);
+    // Without a descriptor the local header carries the checksum and sizes too.
+    if (!(flags & DescriptorFlag) && local.mid(14, 12) != record.bytes.mid(16, 12))
+        return false;
+    record.dataOffset = record.localOffset + LocalHeaderSize + quint64(nameLength) + u16(local, 28);
+    record.span = record.dataOffset - record.localOffset + u32(record.bytes, 20)
+                  + ((flags & DescriptorFlag) ? DescriptorSize : 0);
+    return record.localOffset + record.span <= m_offset;
+}
+
+ZipDirectory::Record *ZipDirectory::find(const QByteArray &name)
+{
+    const QByteArray wanted = folded(name);
+    for (Record &record : m_records) {
+        if (record.name.size() == wanted.size() && folded(record.name) == wanted)
+            return &record;
+    }
+    return nullptr;
 }
 
 QByteArray ZipDirectory::build(const QList<Record> &records, quint64 offset)
@@ -141,9 +172,35 @@ QByteArray ZipDirectory::build(const QList<Record> &records, quint64 offset)
     return bytes;
 }
 
+ZipDirectory ZipDirectory::built(const QList<Record> &records, quint64 offset)
+{
+    ZipDirectory directory;
+    directory.m_offset = offset;
+    directory.m_tail = build(records, offset);
+    directory.m_records = records;
+    return directory;
+}
+
 ZipDirectory::Record ZipDirectory::moved(Record record, quint64 offset)
 {
+    record.dataOffset = record.dataOffset - record.localOffset + offset;
     record.localOffset = quint32(offset);
     qToLittleEndian(record.localOffset, record.bytes.data() + 42);
     return record;
+}
+
+QByteArray ZipDirectory::folded(QByteArray name)
+{
+    for (char &c : name) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return name;
+}
+
+bool ZipDirectory::isUtf8(const Record &record)
+{
+    constexpr quint16 Utf8Flag = 1 << 11;
+    return (u16(record.bytes, 8) & Utf8Flag)
+           || std::all_of(record.name.cbegin(), record.name.cend(), [](char c) { return quint8(c) < 0x80; });
 }

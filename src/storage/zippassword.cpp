@@ -39,28 +39,35 @@ int aesStrength(const QByteArray &record)
 
 } // namespace
 
-Verdict check(QFile &file, const ZipDirectory &directory, const QByteArray &password)
+const ZipDirectory::Record *firstEncrypted(const ZipDirectory &directory)
 {
     for (const ZipDirectory::Record &record : directory.records()) {
-        if (!(u16(record.bytes, 8) & EncryptedFlag))
-            continue;
-        const int strength = aesStrength(record.bytes);
-        if (u16(record.bytes, 10) != AesMethod || strength < 1 || strength > 3)
-            return Verdict::Unknown;
-        const int saltSize = 4 + 4 * strength;
-        const int keySize = 8 + 8 * strength;
-        QByteArray head(saltSize + 2, Qt::Uninitialized);
-        if (::pread(file.handle(), head.data(), size_t(head.size()), off_t(record.dataOffset)) != head.size())
-            return Verdict::Unknown;
-        QByteArray keys(2 * keySize + 2, Qt::Uninitialized);
-        if (PKCS5_PBKDF2_HMAC_SHA1(password.constData(), int(password.size()),
-                                   reinterpret_cast<const unsigned char *>(head.constData()), saltSize, Iterations,
-                                   int(keys.size()), reinterpret_cast<unsigned char *>(keys.data()))
-            != 1)
-            return Verdict::Unknown;
-        return keys.right(2) == head.right(2) ? Verdict::Opens : Verdict::Refused;
+        if (u16(record.bytes, 8) & EncryptedFlag)
+            return &record;
     }
-    return Verdict::Opens;
+    return nullptr;
+}
+
+Verdict check(QFile &file, const ZipDirectory &directory, const QByteArray &password)
+{
+    const ZipDirectory::Record *record = firstEncrypted(directory);
+    if (!record)
+        return Verdict::Opens;
+    const int strength = aesStrength(record->bytes);
+    if (u16(record->bytes, 10) != AesMethod || strength < 1 || strength > 3)
+        return Verdict::Unknown;
+    const int saltSize = 4 + 4 * strength;
+    const int keySize = 8 + 8 * strength;
+    QByteArray head(saltSize + 2, Qt::Uninitialized);
+    if (::pread(file.handle(), head.data(), size_t(head.size()), off_t(record->dataOffset)) != head.size())
+        return Verdict::Unknown;
+    QByteArray keys(2 * keySize + 2, Qt::Uninitialized);
+    if (PKCS5_PBKDF2_HMAC_SHA1(password.constData(), int(password.size()),
+                               reinterpret_cast<const unsigned char *>(head.constData()), saltSize, Iterations,
+                               int(keys.size()), reinterpret_cast<unsigned char *>(keys.data()))
+        != 1)
+        return Verdict::Unknown;
+    return keys.right(2) == head.right(2) ? Verdict::Opens : Verdict::Refused;
 }
 
 } // namespace ZipPassword

@@ -15,6 +15,8 @@ enum class Verdict {
     Unknown, // the first encrypted entry is not AES: ask libzip
 };
 
+// The entry a password is checked against; null when none is encrypted.
+[[nodiscard]] const ZipDirectory::Record *firstEncrypted(const ZipDirectory &directory);
 [[nodiscard]] Verdict check(QFile &file, const ZipDirectory &directory, const QByteArray &password);
 
 } // namespace ZipPassword

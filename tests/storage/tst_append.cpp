@@ -79,6 +79,8 @@ private slots:
     void journalOfAnotherFileIsDropped();
     void refusedArchiveStaysByteIdentical_data();
     void refusedArchiveStaysByteIdentical();
+    void readChecksTheEntryItReads_data();
+    void readChecksTheEntryItReads();
     void archiveOfOtherWritersTakesAppends_data();
     void archiveOfOtherWritersTakesAppends();
     void otherToolsReadAppendedArchive();
@@ -269,6 +271,47 @@ void TestAppend::refusedArchiveStaysByteIdentical()
         QCOMPARE(int(ZipArchive::removeEntry(m_path, QStringLiteral("B")).status), status);
     QCOMPARE(fileBytes(m_path), bytes);
     QVERIFY(!QFile::exists(ZipJournal::pathOf(m_path)));
+}
+
+void TestAppend::readChecksTheEntryItReads_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<int>("status");
+    QTest::newRow("local header") << "local" << int(ZipArchive::Status::Damaged);
+    QTest::newRow("data") << "data" << -1; // fails its authentication code, whatever that is taken for
+}
+
+// A read checks the local header and the data of the entry it reads, not those
+// of every entry; a damaged entry is refused whatever the others are.
+void TestAppend::readChecksTheEntryItReads()
+{
+    QFETCH(QString, damage);
+    QFETCH(int, status);
+    const QByteArray a = CrashPayload::bytes(1, 30000);
+    QVERIFY(write(m_path, QStringLiteral("A"), a));
+    QVERIFY(write(m_path, QStringLiteral("B"), CrashPayload::bytes(2, 30000)));
+    QByteArray bytes = fileBytes(m_path);
+    const qsizetype local = bytes.lastIndexOf("PK\x03\x04"); // B's
+    if (damage == u"local")
+        bytes[local + 26] = char(bytes[local + 26] + 1); // the name's length
+    else
+        bytes[local + 200] = char(bytes[local + 200] ^ 0x01);
+    QFile file(m_path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    QByteArray data;
+    const ZipArchive::Result read = ZipArchive::readEntry(m_path, QStringLiteral("b"), Password, &data);
+    QVERIFY(!read.ok());
+    if (status >= 0)
+        QCOMPARE(int(read.status), status);
+    QVERIFY(data.isEmpty());
+    QCOMPARE(content(m_path, QStringLiteral("a")), a);
+    QCOMPARE(names(m_path), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    QCOMPARE(int(ZipArchive::readEntry(m_path, QStringLiteral("C"), Password, &data).status),
+             int(ZipArchive::Status::Missing));
+    QCOMPARE(fileBytes(m_path), bytes);
 }
 
 void TestAppend::archiveOfOtherWritersTakesAppends_data()

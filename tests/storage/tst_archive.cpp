@@ -10,6 +10,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
+
 #include <zip.h>
 
 
@@ -90,6 +92,7 @@ private slots:
     void entryThatIsNotATableIsRefused();
     void sevenZipAcceptsOurArchive();
     void saveWaitsForLockWhileEventsRun();
+    void windowGoesBeforeWaitingWorker();
     void lockNotHadInTimeKeepsContent();
 };
 
@@ -354,6 +357,44 @@ void TestArchive::saveWaitsForLockWhileEventsRun()
     QVERIFY2(ticks >= 3, "the waiting thread did not process events");
     holder->wait();
     delete holder;
+}
+
+// A worker that waits for the lock, as the storing of fetched mail does batch
+// after batch, lets a save of the window thread go first.
+void TestArchive::windowGoesBeforeWaitingWorker()
+{
+    StoreFixture f;
+    TGnTbl *table = f.table(QStringLiteral("Task"));
+    QVERIFY(table->Open());
+    StoreFixture::addRow(table, 1, QStringLiteral("x"));
+    QVERIFY(!QFile::exists(f.path()));
+
+    QSemaphore held;
+    QSemaphore release;
+    QThread *holder = QThread::create([&] {
+        ArchiveLock lock(1000);
+        held.release();
+        release.acquire();
+    });
+    std::atomic_bool workerWaiting = false;
+    std::atomic_bool savedFirst = false;
+    QThread *worker = QThread::create([&] {
+        workerWaiting = true;
+        ArchiveLock lock(5000);
+        savedFirst = lock.owns() && QFile::exists(f.path());
+    });
+    holder->start();
+    held.acquire();
+    worker->start();
+    QTRY_VERIFY(workerWaiting);
+    QThread::msleep(50); // the worker is in its wait
+    QTimer::singleShot(200, [&release] { release.release(); }); // while the window waits
+    QVERIFY(table->Save());
+    holder->wait();
+    worker->wait();
+    QVERIFY(savedFirst);
+    delete holder;
+    delete worker;
 }
 
 void TestArchive::lockNotHadInTimeKeepsContent()
