@@ -1,6 +1,5 @@
 #include "photostore.h"
 
-#include "storage/secrets.h"
 #include "storage/tdm.h"
 #include "storage/tgndb.h"
 
@@ -22,13 +21,19 @@ QString pictureSuffix(const QByteArray &bytes)
 } // namespace
 
 PhotoStore::PhotoStore(const Tdm &data)
-    : m_archive(std::make_unique<TGnDb>())
+    : m_data(data)
+    , m_archive(std::make_unique<TGnDb>())
 {
-    m_archive->setDatabaseFile(data.UserDB->databaseFile() + QStringLiteral("Photo"));
-    m_archive->setPassword(Secrets::messageContainerPassword(data.appDir()));
+    m_archive->setDatabaseFile(data.photoDatabaseFile());
 }
 
 PhotoStore::~PhotoStore() = default;
+
+TGnDb &PhotoStore::archive() const
+{
+    m_archive->setPassword(m_data.sideArchivePassword());
+    return *m_archive;
+}
 
 QString PhotoStore::archivePath() const
 {
@@ -38,7 +43,7 @@ QString PhotoStore::archivePath() const
 QByteArray PhotoStore::bytes(const QString &entry) const
 {
     QByteArray data;
-    if (entry.isEmpty() || m_archive->readEntry(entry, &data).isError())
+    if (entry.isEmpty() || archive().readEntry(entry, &data).isError())
         return {};
     return data;
 }
@@ -56,7 +61,7 @@ QString PhotoStore::add(const QByteArray &bytes, QString *error) const
         return {};
     }
     const QString entry = QUuid::createUuid().toString(QUuid::WithoutBraces) + u'.' + suffix;
-    if (const StoreError written = m_archive->writeEntry(entry, bytes); written.isError()) {
+    if (const StoreError written = archive().writeEntry(entry, bytes); written.isError()) {
         *error = written.describe();
         return {};
     }
@@ -66,7 +71,7 @@ QString PhotoStore::add(const QByteArray &bytes, QString *error) const
 void PhotoStore::remove(const QString &entry) const
 {
     if (!entry.isEmpty())
-        (void)m_archive->removeEntry(entry);
+        (void)archive().removeEntry(entry);
 }
 
 bool PhotoStore::replace(TGnTbl &contacts, const QByteArray &bytes, QString *error) const

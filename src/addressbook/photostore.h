@@ -38,5 +38,9 @@ public:
     bool replace(TGnTbl &contacts, const QByteArray &bytes, QString *error) const;
 
 private:
+    // Under the user's current key: a change of password moves the archive.
+    [[nodiscard]] TGnDb &archive() const;
+
+    const Tdm &m_data;
     std::unique_ptr<TGnDb> m_archive;
 };

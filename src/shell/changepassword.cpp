@@ -35,8 +35,12 @@ bool ChangePasswordController::changeKey(bool keyed, const QString &newPassword)
         return UserKeys::rewrap(path, archive->password(), newPassword);
     if (keyed) {
         const QString derived = Users::archiveKey(AppDir(), CurUserName());
-        if (!UserKeys::unprotect(path, archive->password(), derived))
+        if (!UserKeys::moveSideArchives(m_data, {}))
             return false;
+        if (!UserKeys::unprotect(path, archive->password(), derived)) {
+            (void)UserKeys::moveSideArchives(m_data, archive->password());
+            return false;
+        }
         archive->setPassword(derived);
         return true;
     }
@@ -46,6 +50,8 @@ bool ChangePasswordController::changeKey(bool keyed, const QString &newPassword)
     if (secret.isEmpty())
         return false;
     archive->setPassword(secret);
+    // Left for the next login when it fails: the photo archive keeps its key till then.
+    (void)UserKeys::moveSideArchives(m_data, secret);
     return true;
 }
 

@@ -97,6 +97,7 @@ NewUserController::Outcome NewUserController::create(const QString &name, const 
     if (secret.isEmpty())
         return Outcome::Failed;
     m_data.UserDB->setPassword(secret);
+    (void)UserKeys::moveSideArchives(m_data, secret);
     return Outcome::Created;
 }
 

@@ -7,7 +7,9 @@
 
 #include "storage/archivelock.h"
 #include "storage/archiverekey.h"
+#include "storage/secrets.h"
 #include "storage/tdm.h"
+#include "storage/tgndb.h"
 #include "storage/ziparchive.h"
 
 namespace UserKeys {
@@ -15,6 +17,38 @@ namespace UserKeys {
 namespace {
 
 constexpr int LockTimeoutMs = 30000;
+
+QString photoArchive(const Tdm &data)
+{
+    TGnDb photos;
+    photos.setDatabaseFile(data.photoDatabaseFile());
+    return photos.archivePath();
+}
+
+// Nothing to move when there is no file or no entry.
+bool hasEntries(const QString &path)
+{
+    QStringList names;
+    return ZipArchive::entryNames(path, &names).ok() && !names.isEmpty();
+}
+
+bool opensWith(const QString &path, const QString &password)
+{
+    QStringList names;
+    QByteArray bytes;
+    return !ZipArchive::entryNames(path, &names).ok() || names.isEmpty()
+        || ZipArchive::readEntry(path, names.first(), password, &bytes).ok();
+}
+
+// Learns which key an interrupted move left the photo archive under: only a
+// user whose archive has a data key can have it there.
+void findSideArchives(Tdm &data, bool keyed)
+{
+    const QString path = photoArchive(data);
+    settle(path);
+    const bool moved = keyed && !opensWith(path, Secrets::messageContainerPassword(data.appDir()));
+    data.setUserDataKey(moved ? data.UserDB->password() : QString());
+}
 
 } // namespace
 
@@ -70,23 +104,43 @@ void settle(const QString &archive)
         ArchiveRekey::settle(archive);
 }
 
+bool moveSideArchives(Tdm &data, const QString &dataKey)
+{
+    const QString previous = data.userDataKey();
+    const QString from = data.sideArchivePassword();
+    data.setUserDataKey(dataKey);
+    const QString to = data.sideArchivePassword();
+    const QString path = photoArchive(data);
+    const ArchiveLock lock(LockTimeoutMs);
+    if (from == to || (lock.owns() && (!hasEntries(path) || ArchiveRekey::rekey(path, from, to, {}).ok())))
+        return true;
+    data.setUserDataKey(previous);
+    return false;
+}
+
 void followPasswordRecord(Tdm &data, const QString &password, const QString &stored)
 {
     TGnDb *archive = data.UserDB;
     const bool keyed = !wrappedKey(archive->archivePath()).isEmpty();
+    findSideArchives(data, keyed);
     if (keyed && stored.isEmpty()) {
         const QString derived = Users::archiveKey(AppDir(), CurUserName());
-        if (unprotect(archive->archivePath(), archive->password(), derived))
+        if (moveSideArchives(data, {}) && unprotect(archive->archivePath(), archive->password(), derived))
             archive->setPassword(derived);
-    } else if (keyed && !PasswordHash::matches(password, stored)) {
-        // The key was wrapped anew but the record not yet written.
-        data.User->setValue(u"password", PasswordHash::make(password));
-        data.User->post();
-        data.User->Save();
+    } else if (keyed) {
+        (void)moveSideArchives(data, archive->password());
+        if (!PasswordHash::matches(password, stored)) {
+            // The key was wrapped anew but the record not yet written.
+            data.User->setValue(u"password", PasswordHash::make(password));
+            data.User->post();
+            data.User->Save();
+        }
     } else if (!keyed && !stored.isEmpty()) {
         const QString secret = protect(archive->archivePath(), archive->password(), password);
-        if (!secret.isEmpty())
+        if (!secret.isEmpty()) {
             archive->setPassword(secret);
+            (void)moveSideArchives(data, secret);
+        }
     }
 }
 

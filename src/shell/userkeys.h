@@ -29,9 +29,16 @@ namespace UserKeys {
 // Drops what an interrupted change of key left beside the archive.
 void settle(const QString &archive);
 
+// Puts the user's photo archive under `dataKey`, or back under the fixed
+// password when it is empty, and tells the data module. It moves before his
+// archive leaves the data key and after his archive gets one, so that the
+// archive tells, after any interruption, where the photo archive belongs.
+[[nodiscard]] bool moveSideArchives(Tdm &data, const QString &dataKey);
+
 // After a login with `password`: brings the logged-in user's archive under the
-// key his password record asks for, finishing a change that was interrupted or
-// that an earlier version never made. A failure leaves it for the next login.
+// key his password record asks for, and his photo archive under the same,
+// finishing a change that was interrupted or that an earlier version never
+// made. A failure leaves it for the next login.
 void followPasswordRecord(Tdm &data, const QString &password, const QString &stored);
 
 } // namespace UserKeys

@@ -149,6 +149,7 @@ void SetUserDb(Tdm &data, const QString &name)
     setUserDataDir(folder);
     data.UserDB->setDatabaseFile(folder + name);
     data.UserDB->setPassword(Users::archiveKey(AppDir(), name));
+    data.setUserDataKey({});
 }
 
 UserDbCheck CheckUserDbFile(const QString &folder, const QString &name)

@@ -236,6 +236,16 @@ bool Tdm::OpenSql(TGnQuery *query, const QString &statement, const QVariantList 
     return false;
 }
 
+QString Tdm::photoDatabaseFile() const
+{
+    return UserDB->databaseFile() + QStringLiteral("Photo");
+}
+
+QString Tdm::sideArchivePassword() const
+{
+    return m_userDataKey.isEmpty() ? Secrets::messageContainerPassword(m_appDir) : m_userDataKey;
+}
+
 QString Tdm::ReplaceAll(const QString &text, const QString &from, const QString &to)
 {
     if (from.isEmpty())

@@ -50,6 +50,14 @@ public:
              *SendingMail = nullptr;
 
     [[nodiscard]] QString appDir() const { return m_appDir; }
+    // The current user's photo archive, beside his archive.
+    [[nodiscard]] QString photoDatabaseFile() const;
+    // The password of the user's photo archive: his data key once he has one,
+    // otherwise the fixed password it always had.
+    [[nodiscard]] QString sideArchivePassword() const;
+    // `archivePassword` is the user's data key; empty when he has none.
+    [[nodiscard]] QString userDataKey() const { return m_userDataKey; }
+    void setUserDataKey(const QString &archivePassword) { m_userDataKey = archivePassword; }
     [[nodiscard]] sqlite3 *handle() const { return m_handle; }
     [[nodiscard]] QSqlDatabase connection() const;
     [[nodiscard]] TGnTbl *table(QStringView name) const;
@@ -83,6 +91,7 @@ private:
     void installValidators();
 
     QString m_appDir;
+    QString m_userDataKey;
     QString m_connectionName;
     sqlite3 *m_handle = nullptr;
     QList<TGnTbl *> m_tables;

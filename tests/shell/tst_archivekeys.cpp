@@ -3,6 +3,7 @@
 #include "shell/datakey.h"
 #include "shell/login.h"
 #include "shell/passwordhash.h"
+#include "shell/session.h"
 #include "shell/userkeys.h"
 #include "shell/users.h"
 #include "shellfixture.h"
@@ -28,6 +29,14 @@ QString archiveOf(const ShellFixture &f, const QString &user)
     return f.path(QStringLiteral("dat/") + user + QStringLiteral(".gdb"));
 }
 
+QString photosOf(const ShellFixture &f, const QString &user)
+{
+    return f.path(QStringLiteral("dat/") + user + QStringLiteral("Photo.gdb"));
+}
+
+const QString Photo = QStringLiteral("face.png");
+const QByteArray PhotoBytes = QByteArrayLiteral("\x89PNG picture");
+
 ZipArchive::Status readWith(const QString &archive, const QString &entry, const QString &password)
 {
     QByteArray bytes;
@@ -51,6 +60,22 @@ void verifyTaskReadable(Tdm &data)
     QVERIFY(data.Task->Open());
     QCOMPARE(data.Task->text(u"TaskDesc"), QStringLiteral("dentist"));
     data.Task->Close();
+}
+
+// The photo archive opens with the password the data module gives it, and with
+// nothing that can be had without the user's password when he has one.
+void verifyPhotosFollow(Tdm &data, const QString &photos, bool keyed)
+{
+    const QString fixed = Secrets::messageContainerPassword(AppDir());
+    QCOMPARE(data.sideArchivePassword(), keyed ? data.UserDB->password() : fixed);
+    QByteArray read;
+    QVERIFY(ZipArchive::readEntry(photos, Photo, data.sideArchivePassword(), &read).ok());
+    QCOMPARE(read, PhotoBytes);
+    if (keyed) {
+        for (const QString &key : {fixed, Users::archiveKey(AppDir(), CurUserName()), QString()})
+            QVERIFY(readWith(photos, Photo, key) != ZipArchive::Status::Ok);
+    }
+    QCOMPARE(KeyedArchive::stagingFiles(photos), 0);
 }
 
 // How long the child takes to set and remove the password once each.
@@ -80,6 +105,9 @@ private slots:
     void olderArchiveWithPasswordIsProtectedAtLogin();
     void interruptedChangesFinishAtLogin();
     void killedKeyChangeLeavesReadableArchive();
+    void photoArchiveFollowsThePassword();
+    void interruptedPhotoMoveFinishesAtLogin_data();
+    void interruptedPhotoMoveFinishesAtLogin();
 };
 
 void TestArchiveKeys::dataKeyWrapping()
@@ -218,6 +246,8 @@ void TestArchiveKeys::olderArchiveWithPasswordIsProtectedAtLogin()
     createWithTask(*f.data, QStringLiteral("Wang"), QString());
     const QString archive = archiveOf(f, QStringLiteral("Wang"));
     KeyedArchive::writePasswordRecord(*f.data, PasswordHash::make(QStringLiteral("pw")));
+    const QString photos = photosOf(f, QStringLiteral("Wang"));
+    QVERIFY(ZipArchive::writeEntry(photos, Photo, Secrets::messageContainerPassword(AppDir()), PhotoBytes).ok());
     LoginController login(*f.data);
     QCOMPARE(login.login(QStringLiteral("Wang"), {}, QStringLiteral("no")).outcome, Outcome::WrongPassword);
     QVERIFY(UserKeys::wrappedKey(archive).isEmpty());
@@ -226,6 +256,7 @@ void TestArchiveKeys::olderArchiveWithPasswordIsProtectedAtLogin()
     QCOMPARE(readWith(archive, QStringLiteral("Task"), Users::archiveKey(AppDir(), QStringLiteral("Wang"))),
              ZipArchive::Status::WrongPassword);
     verifyTaskReadable(*f.data);
+    verifyPhotosFollow(*f.data, photos, true);
 }
 
 void TestArchiveKeys::interruptedChangesFinishAtLogin()
@@ -266,6 +297,8 @@ void TestArchiveKeys::killedKeyChangeLeavesReadableArchive()
     QVERIFY(ZipArchive::writeEntry(archive, QStringLiteral("Ballast"),
                                    Users::archiveKey(AppDir(), QStringLiteral("Wang")), ballast)
                 .ok());
+    const QString photos = photosOf(f, QStringLiteral("Wang"));
+    QVERIFY(ZipArchive::writeEntry(photos, Photo, Secrets::messageContainerPassword(AppDir()), PhotoBytes).ok());
     QRandomGenerator random(20261213);
     int cycleMs = 0; // a password set and removed again: the span the kills are spread over
     int staged = 0;
@@ -296,6 +329,7 @@ void TestArchiveKeys::killedKeyChangeLeavesReadableArchive()
         QCOMPARE(read, ballast);
         const bool hasKey = !UserKeys::wrappedKey(archive).isEmpty();
         QCOMPARE(hasKey, !KeyedArchive::passwordRecord(*f.data).isEmpty());
+        verifyPhotosFollow(*f.data, photos, hasKey);
         keyed += hasKey;
         f.data->closeUserTables();
         f.data->User->Close();
@@ -303,6 +337,70 @@ void TestArchiveKeys::killedKeyChangeLeavesReadableArchive()
     qInfo("%d of 30 kills fell inside a change of key; %d left the key set", staged, keyed);
     QVERIFY2(staged > 0, "no kill fell inside a change of key");
     QVERIFY2(keyed > 0 && keyed < 30, "the child never changed the key");
+}
+
+void TestArchiveKeys::photoArchiveFollowsThePassword()
+{
+    ShellFixture f;
+    createWithTask(*f.data, QStringLiteral("Li"), QString());
+    const QString photos = photosOf(f, QStringLiteral("Li"));
+    QVERIFY(LoginController::loginWithoutWindow(*f.data));
+    // Without a password: the fixed password, as it always was.
+    QVERIFY(ZipArchive::writeEntry(photos, Photo, f.data->sideArchivePassword(), PhotoBytes).ok());
+    verifyPhotosFollow(*f.data, photos, false);
+
+    ChangePasswordController change(*f.data);
+    QCOMPARE(change.change({}, QStringLiteral("pw"), QStringLiteral("pw")), Change::Changed);
+    verifyPhotosFollow(*f.data, photos, true);
+    // A password change wraps the key anew and leaves the photos as they are.
+    const QByteArray before = KeyedArchive::storedEntries(photos).value(Photo.toUtf8());
+    QCOMPARE(change.change(QStringLiteral("pw"), QStringLiteral("new"), QStringLiteral("new")), Change::Changed);
+    QCOMPARE(KeyedArchive::storedEntries(photos).value(Photo.toUtf8()), before);
+
+    LoginController login(*f.data);
+    QCOMPARE(login.login(QStringLiteral("Li"), {}, QStringLiteral("pw")).outcome, Outcome::WrongPassword);
+    QCOMPARE(f.data->sideArchivePassword(), Secrets::messageContainerPassword(AppDir()));
+    QCOMPARE(login.login(QStringLiteral("Li"), {}, QStringLiteral("new")).outcome, Outcome::LoggedIn);
+    verifyPhotosFollow(*f.data, photos, true);
+
+    QCOMPARE(change.change(QStringLiteral("new"), {}, {}), Change::Changed);
+    verifyPhotosFollow(*f.data, photos, false);
+    QVERIFY(LoginController::loginWithoutWindow(*f.data));
+    verifyPhotosFollow(*f.data, photos, false);
+}
+
+void TestArchiveKeys::interruptedPhotoMoveFinishesAtLogin_data()
+{
+    QTest::addColumn<bool>("removing");
+    QTest::addColumn<bool>("photosMoved");
+    QTest::newRow("set, photos not yet moved") << false << false;
+    QTest::newRow("removing, nothing moved yet") << true << false;
+    QTest::newRow("removing, photos moved, archive not yet") << true << true;
+}
+
+void TestArchiveKeys::interruptedPhotoMoveFinishesAtLogin()
+{
+    QFETCH(bool, removing);
+    QFETCH(bool, photosMoved);
+    ShellFixture f;
+    createWithTask(*f.data, QStringLiteral("Wang"), QStringLiteral("pw"));
+    const QString photos = photosOf(f, QStringLiteral("Wang"));
+    LoginController login(*f.data);
+    QCOMPARE(login.login(QStringLiteral("Wang"), {}, QStringLiteral("pw")).outcome, Outcome::LoggedIn);
+    const QString key = f.data->UserDB->password();
+    const QString fixed = Secrets::messageContainerPassword(AppDir());
+    // The photos under the key they had when the change was cut short, and a half-written new file.
+    const bool underKey = removing && !photosMoved;
+    QVERIFY(ZipArchive::writeEntry(photos, Photo, underKey ? key : fixed, PhotoBytes).ok());
+    QFile staging(ArchiveRekey::stagingPath(photos));
+    QVERIFY(staging.open(QIODevice::WriteOnly) && staging.write("PK\3\4 half") > 0);
+    staging.close();
+    if (removing)
+        KeyedArchive::writePasswordRecord(*f.data, QString());
+    QCOMPARE(login.login(QStringLiteral("Wang"), {}, QStringLiteral("pw")).outcome, Outcome::LoggedIn);
+    QCOMPARE(UserKeys::wrappedKey(archiveOf(f, QStringLiteral("Wang"))).isEmpty(), removing);
+    verifyPhotosFollow(*f.data, photos, !removing);
+    verifyTaskReadable(*f.data);
 }
 
 QTEST_GUILESS_MAIN(TestArchiveKeys)
