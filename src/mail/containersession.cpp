@@ -11,10 +11,10 @@ constexpr int LockTimeoutMs = 30000;
 
 } // namespace
 
-ContainerSession::ContainerSession(const QString &path, const QString &password)
+ContainerSession::ContainerSession(const QString &path, const ZipArchive::Passwords &passwords)
     : m_lock(LockTimeoutMs)
     , m_path(path)
-    , m_password(password)
+    , m_passwords(passwords)
 {
 }
 
@@ -30,10 +30,15 @@ StoreError ContainerSession::lockError() const
 
 StoreError ContainerSession::read(const QString &entry, QByteArray *content) const
 {
+    return readAs(entry, m_passwords.of(entry), content);
+}
+
+StoreError ContainerSession::readAs(const QString &entry, const QString &password, QByteArray *content) const
+{
     content->clear();
     if (!m_lock.owns())
         return lockError();
-    const ZipArchive::Result result = ZipArchive::readEntry(m_path, entry, m_password, content);
+    const ZipArchive::Result result = ZipArchive::readEntry(m_path, entry, password, content);
     return failure(ZipArchive::errorKind(result.status), entry, result.detail);
 }
 
@@ -49,7 +54,7 @@ StoreError ContainerSession::writeAll(const ZipArchive::Entries &entries) const
         return lockError();
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
         return failure(StoreError::Io, entry, QStringLiteral("cannot create the folder"));
-    const ZipArchive::Result result = ZipArchive::writeEntries(m_path, entries, m_password);
+    const ZipArchive::Result result = ZipArchive::writeEntries(m_path, entries, m_passwords);
     return failure(ZipArchive::errorKind(result.status), entry, result.detail);
 }
 

@@ -14,12 +14,15 @@
 class ContainerSession
 {
 public:
-    ContainerSession(const QString &path, const QString &password);
+    // Each entry is read and written under the password `passwords` gives it.
+    ContainerSession(const QString &path, const ZipArchive::Passwords &passwords);
 
     // Busy when the archive lock could not be had; every operation then fails so.
     [[nodiscard]] StoreError lockError() const;
     // The entry's content; empty content and no error when the file or entry is missing.
     [[nodiscard]] StoreError read(const QString &entry, QByteArray *content) const;
+    // read() of an entry under another password than the session gives it.
+    [[nodiscard]] StoreError readAs(const QString &entry, const QString &password, QByteArray *content) const;
     // Adds or replaces the entry; creates the container and its folder when missing.
     [[nodiscard]] StoreError write(const QString &entry, const QByteArray &content) const;
     // Adds or replaces several entries in one rewrite of the container.
@@ -34,5 +37,5 @@ public:
 private:
     ArchiveLock m_lock;
     QString m_path;
-    QString m_password;
+    ZipArchive::Passwords m_passwords;
 };

@@ -31,15 +31,16 @@ Result closeArchive(ArchivePtr archive, const QString &path)
 
 // The whole archive written anew beside the old one and renamed over it. This
 // also compacts the dead space that appends leave.
-Result rewrite(ArchivePtr archive, const QString &path, const Entries &entries, const QByteArray &secret)
+Result rewrite(ArchivePtr archive, const QString &path, const Entries &entries, const QList<QByteArray> &secrets)
 {
-    for (const auto &[entry, data] : entries) {
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const auto &[entry, data] = entries[i];
         const QByteArray name = entry.toUtf8();
         // A replaced entry would keep the old compression level: remove, then add.
         const zip_int64_t old = zip_name_locate(archive.get(), name.constData(), ZIP_FL_NOCASE);
         if (old >= 0 && zip_delete(archive.get(), zip_uint64_t(old)) != 0)
             return archiveError(archive.get());
-        if (Result added = addEntry(archive.get(), name, data, secret); !added.ok())
+        if (Result added = addEntry(archive.get(), name, data, secrets[i]); !added.ok())
             return added;
     }
     return closeArchive(std::move(archive), path);
@@ -218,11 +219,26 @@ Result writeEntry(const QString &path, const QString &entry, const QString &pass
     return writeEntries(path, {{entry, data}}, password);
 }
 
+QString Passwords::of(const QString &entry) const
+{
+    const bool own = !anchor.isEmpty() && entry.compare(anchor, Qt::CaseInsensitive) != 0;
+    return own ? entries : archive;
+}
+
 Result writeEntries(const QString &path, const Entries &entries, const QString &password)
+{
+    return writeEntries(path, entries, Passwords{password, {}, password});
+}
+
+Result writeEntries(const QString &path, const Entries &entries, const Passwords &passwords)
 {
     if (Result rolledBack = recover(path); !rolledBack.ok())
         return rolledBack;
-    const QByteArray secret = password.toUtf8();
+    const QByteArray secret = passwords.archive.toUtf8();
+    const QByteArray anchor = passwords.anchor.toUtf8();
+    QList<QByteArray> secrets;
+    for (const auto &[entry, data] : entries)
+        secrets << passwords.of(entry).toUtf8();
     if (!entries.isEmpty() && QFileInfo::exists(path)) {
         QList<QByteArray> names;
         quint64 adding = 0;
@@ -232,11 +248,11 @@ Result writeEntries(const QString &path, const Entries &entries, const QString &
         }
         ZipAppend append;
         bool inPlace = false;
-        if (Result planned = append.plan(path, names, adding, secret, &inPlace); !planned.ok())
+        if (Result planned = append.plan(path, names, adding, {secret, anchor}, &inPlace); !planned.ok())
             return planned;
         if (inPlace) {
             QByteArray packed;
-            if (Result packedOk = packEntries(entries, secret, &packed); !packedOk.ok())
+            if (Result packedOk = packEntries(entries, secrets, &packed); !packedOk.ok())
                 return packedOk;
             if (append.splice(packed))
                 return append.commit();
@@ -245,11 +261,11 @@ Result writeEntries(const QString &path, const Entries &entries, const QString &
     ArchivePtr archive;
     if (Result opened = openArchive(path, ZIP_CREATE | ZIP_CHECKCONS, &archive); !opened.ok())
         return opened;
-    if (!password.isEmpty()) {
-        if (Result checked = checkPassword(archive.get(), secret); !checked.ok())
+    if (!secret.isEmpty()) {
+        if (Result checked = checkPassword(archive.get(), secret, anchor); !checked.ok())
             return checked;
     }
-    return rewrite(std::move(archive), path, entries, secret);
+    return rewrite(std::move(archive), path, entries, secrets);
 }
 
 Result removeEntry(const QString &path, const QString &entry)

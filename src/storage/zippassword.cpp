@@ -39,27 +39,30 @@ int aesStrength(const QByteArray &record)
 
 } // namespace
 
-const ZipDirectory::Record *firstEncrypted(const ZipDirectory &directory)
+const ZipDirectory::Record *checkedEntry(const ZipDirectory &directory, const QByteArray &anchor)
 {
+    const auto encrypted = [](const ZipDirectory::Record &record) { return (u16(record.bytes, 8) & EncryptedFlag) != 0; };
+    const QByteArray folded = ZipDirectory::folded(anchor);
     for (const ZipDirectory::Record &record : directory.records()) {
-        if (u16(record.bytes, 8) & EncryptedFlag)
+        if (!anchor.isEmpty() && encrypted(record) && ZipDirectory::folded(record.name) == folded)
+            return &record;
+    }
+    for (const ZipDirectory::Record &record : directory.records()) {
+        if (encrypted(record))
             return &record;
     }
     return nullptr;
 }
 
-Verdict check(QFile &file, const ZipDirectory &directory, const QByteArray &password)
+Verdict check(QFile &file, const ZipDirectory::Record &entry, const QByteArray &password)
 {
-    const ZipDirectory::Record *record = firstEncrypted(directory);
-    if (!record)
-        return Verdict::Opens;
-    const int strength = aesStrength(record->bytes);
-    if (u16(record->bytes, 10) != AesMethod || strength < 1 || strength > 3)
+    const int strength = aesStrength(entry.bytes);
+    if (u16(entry.bytes, 10) != AesMethod || strength < 1 || strength > 3)
         return Verdict::Unknown;
     const int saltSize = 4 + 4 * strength;
     const int keySize = 8 + 8 * strength;
     QByteArray head(saltSize + 2, Qt::Uninitialized);
-    if (::pread(file.handle(), head.data(), size_t(head.size()), off_t(record->dataOffset)) != head.size())
+    if (::pread(file.handle(), head.data(), size_t(head.size()), off_t(entry.dataOffset)) != head.size())
         return Verdict::Unknown;
     QByteArray keys(2 * keySize + 2, Qt::Uninitialized);
     if (PKCS5_PBKDF2_HMAC_SHA1(password.constData(), int(password.size()),
