@@ -30,16 +30,23 @@ StoreError ContainerSession::lockError() const
 
 StoreError ContainerSession::read(const QString &entry, QByteArray *content) const
 {
-    return readAs(entry, m_passwords.of(entry), content);
-}
-
-StoreError ContainerSession::readAs(const QString &entry, const QString &password, QByteArray *content) const
-{
     content->clear();
     if (!m_lock.owns())
         return lockError();
-    const ZipArchive::Result result = ZipArchive::readEntry(m_path, entry, password, content);
+    const ZipArchive::Result result = ZipArchive::readEntry(m_path, entry, m_passwords.of(entry), content);
     return failure(ZipArchive::errorKind(result.status), entry, result.detail);
+}
+
+StoreError ContainerSession::readAll(const QStringList &entries, const QString &password,
+                                     QList<QByteArray> *contents) const
+{
+    contents->clear();
+    if (!m_lock.owns())
+        return lockError();
+    const ZipArchive::Result result = ZipArchive::readEntries(m_path, entries, password, contents);
+    if (result.status == ZipArchive::Status::Missing)
+        contents->resize(entries.size());
+    return failure(ZipArchive::errorKind(result.status), {}, result.detail);
 }
 
 StoreError ContainerSession::write(const QString &entry, const QByteArray &content) const

@@ -21,8 +21,10 @@ public:
     [[nodiscard]] StoreError lockError() const;
     // The entry's content; empty content and no error when the file or entry is missing.
     [[nodiscard]] StoreError read(const QString &entry, QByteArray *content) const;
-    // read() of an entry under another password than the session gives it.
-    [[nodiscard]] StoreError readAs(const QString &entry, const QString &password, QByteArray *content) const;
+    // Several entries under one password, the container opened once: each
+    // content at its entry's position, empty for a missing entry or file.
+    [[nodiscard]] StoreError readAll(const QStringList &entries, const QString &password,
+                                     QList<QByteArray> *contents) const;
     // Adds or replaces the entry; creates the container and its folder when missing.
     [[nodiscard]] StoreError write(const QString &entry, const QByteArray &content) const;
     // Adds or replaces several entries in one rewrite of the container.

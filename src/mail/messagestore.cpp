@@ -342,7 +342,8 @@ StoreError MessageStore::moveInContainer(const QString &container, const QString
     Record record = readRecord(session, true);
     if (record.error.isError())
         return record.error;
-    ZipArchive::Entries writes;
+    QStringList sources;
+    QStringList targets;
     for (const MessageKey &key : keys) {
         const QByteArray identity = identityOf(key, toKey);
         const QString there = record.index.entryFor(identity);
@@ -354,18 +355,21 @@ StoreError MessageStore::moveInContainer(const QString &container, const QString
         const bool keepShared = fromKey.isEmpty() && listedByOthers.contains(key.identity());
         const QString name = keepShared ? freeName(key.ruleEntry(), record.names, record.index) : from;
         for (const QString &suffix : {QString(), AttachmentSuffix, CarriedSuffix}) {
-            if (!record.names.contains((from + suffix).toLower()))
-                continue;
-            QByteArray content;
-            if (StoreError error = session.readAs(from + suffix, fromPassword, &content); error.isError())
-                return error;
-            writes << std::pair(name + suffix, content);
+            if (record.names.contains((from + suffix).toLower())) {
+                sources << from + suffix;
+                targets << name + suffix;
+            }
         }
         record.index.record(name, identity);
         record.names.insert(name.toLower());
     }
-    if (writes.isEmpty())
+    if (sources.isEmpty())
         return {};
-    writes.prepend(std::pair(NameIndex::entryName(), record.index.serialized()));
+    QList<QByteArray> contents;
+    if (StoreError error = session.readAll(sources, fromPassword, &contents); error.isError())
+        return error;
+    ZipArchive::Entries writes{std::pair(NameIndex::entryName(), record.index.serialized())};
+    for (qsizetype i = 0; i < targets.size(); ++i)
+        writes << std::pair(targets[i], contents[i]);
     return session.writeAll(writes);
 }

@@ -135,7 +135,7 @@ Result recoverExisting(const QString &path)
 // is read here and only the local header of that entry checked against it:
 // libzip's check of every entry would read each header of a container that
 // holds thousands. The entry's CRC or authentication code guards its data.
-Result openForReading(const QString &path, const QByteArray &entry, ArchivePtr *archive)
+Result openForReading(const QString &path, const QList<QByteArray> &entries, ArchivePtr *archive)
 {
     if (Result existing = recoverExisting(path); !existing.ok())
         return existing;
@@ -143,12 +143,51 @@ Result openForReading(const QString &path, const QByteArray &entry, ArchivePtr *
     QFile file(path);
     ZipDirectory directory;
     if (file.open(QIODevice::ReadOnly) && directory.read(file)) {
-        ZipDirectory::Record *record = directory.find(entry);
-        if (record && !directory.checkLocalHeader(file, *record))
-            return fail(Status::Damaged, QStringLiteral("a local header disagrees with the central directory"));
+        for (const QByteArray &entry : entries) {
+            ZipDirectory::Record *record = directory.find(entry);
+            if (record && !directory.checkLocalHeader(file, *record))
+                return fail(Status::Damaged, QStringLiteral("a local header disagrees with the central directory"));
+        }
         flags = ZIP_RDONLY;
     }
     return openArchive(path, flags, archive);
+}
+
+// Reads one entry of an open archive.
+Result readOpened(zip_t *archive, const QByteArray &name, const QString &password, const EntryConsumer &consume)
+{
+    const zip_int64_t index = zip_name_locate(archive, name.constData(), ZIP_FL_NOCASE);
+    if (index < 0)
+        return fail(Status::Missing, QString());
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return fail(Status::Damaged, errorText(zip_get_error(archive)));
+    if (st.size > MaxEntrySize)
+        return fail(Status::Damaged, QStringLiteral("entry larger than 2 GiB"));
+    const bool encrypted = isEncrypted(archive, zip_uint64_t(index));
+    zip_file_t *file = openEntry(archive, zip_uint64_t(index), password.toUtf8());
+    if (!file) {
+        const int code = zip_error_code_zip(zip_get_error(archive));
+        return fail(statusOfEntryError(code, encrypted), errorText(zip_get_error(archive)));
+    }
+    EntryDevice device(file, st.size, encrypted);
+    QString why;
+    const bool accepted = consume(&device, &why);
+    Result result = device.finish();
+    zip_fclose(file);
+    if (result.ok() && !accepted)
+        result = fail(Status::Refused, why);
+    return result;
+}
+
+// A consumer that keeps the whole entry.
+EntryConsumer into(QByteArray *data)
+{
+    return [data](QIODevice *device, QString *) {
+        *data = device->readAll();
+        return true;
+    };
 }
 
 // The names of a plain archive's directory, without libzip reading every local
@@ -175,43 +214,39 @@ Result readEntry(const QString &path, const QString &entry, const QString &passw
 {
     const QByteArray name = entry.toUtf8();
     ArchivePtr archive;
-    if (Result opened = openForReading(path, name, &archive); !opened.ok())
+    if (Result opened = openForReading(path, {name}, &archive); !opened.ok())
         return opened;
-    const zip_int64_t index = zip_name_locate(archive.get(), name.constData(), ZIP_FL_NOCASE);
-    if (index < 0)
-        return fail(Status::Missing, QString());
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(archive.get(), zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-        return fail(Status::Damaged, errorText(zip_get_error(archive.get())));
-    if (st.size > MaxEntrySize)
-        return fail(Status::Damaged, QStringLiteral("entry larger than 2 GiB"));
-    const bool encrypted = isEncrypted(archive.get(), zip_uint64_t(index));
-    zip_file_t *file = openEntry(archive.get(), zip_uint64_t(index), password.toUtf8());
-    if (!file) {
-        const int code = zip_error_code_zip(zip_get_error(archive.get()));
-        return fail(statusOfEntryError(code, encrypted), errorText(zip_get_error(archive.get())));
-    }
-    EntryDevice device(file, st.size, encrypted);
-    QString why;
-    const bool accepted = consume(&device, &why);
-    Result result = device.finish();
-    zip_fclose(file);
-    if (result.ok() && !accepted)
-        result = fail(Status::Refused, why);
-    return result;
+    return readOpened(archive.get(), name, password, consume);
 }
 
 Result readEntry(const QString &path, const QString &entry, const QString &password, QByteArray *data)
 {
     data->clear();
-    const Result result = readEntry(path, entry, password, [data](QIODevice *device, QString *) {
-        *data = device->readAll();
-        return true;
-    });
+    const Result result = readEntry(path, entry, password, into(data));
     if (!result.ok())
         data->clear();
     return result;
+}
+
+Result readEntries(const QString &path, const QStringList &entries, const QString &password, QList<QByteArray> *data)
+{
+    data->clear();
+    QList<QByteArray> names;
+    for (const QString &entry : entries)
+        names << entry.toUtf8();
+    ArchivePtr archive;
+    if (Result opened = openForReading(path, names, &archive); !opened.ok())
+        return opened;
+    QList<QByteArray> contents(names.size());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const Result result = readOpened(archive.get(), names[i], password, into(&contents[i]));
+        if (result.status == Status::Missing)
+            contents[i].clear();
+        else if (!result.ok())
+            return result;
+    }
+    *data = std::move(contents);
+    return {};
 }
 
 Result writeEntry(const QString &path, const QString &entry, const QString &password, const QByteArray &data)

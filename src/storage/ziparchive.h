@@ -46,6 +46,10 @@ using EntryConsumer = std::function<bool(QIODevice *entry, QString *why)>;
 // The whole entry in memory.
 [[nodiscard]] Result readEntry(const QString &path, const QString &entry, const QString &password,
                                QByteArray *data);
+// Several entries of one archive, which is opened once: each entry's content at
+// its position, empty for a missing entry. Missing when the file does not exist.
+[[nodiscard]] Result readEntries(const QString &path, const QStringList &entries, const QString &password,
+                                 QList<QByteArray> *data);
 // Adds or replaces the entry; creates the archive when the file does not exist.
 // Refuses (WrongPassword) when the password does not open the archive's existing
 // encrypted entries, and (Damaged) an archive it cannot read whole. The entry is
