@@ -80,16 +80,58 @@ void verifyTaskReadable(Tdm &data)
 }
 
 // Lists the message in the logged-in user's mail list, as fetching does.
-void listMail(Tdm &data)
+void listMail(Tdm &data, const QList<MessageKey> &keys = {Mail})
 {
     QVERIFY(data.MailList->Open());
-    data.MailList->append();
-    data.MailList->setValue(u"SendTime", Mail.sendTime);
-    data.MailList->setValue(u"Title", Mail.title);
-    data.MailList->setValue(u"MailSize", Mail.size);
-    data.MailList->setValue(u"Sender", Mail.sender);
-    QVERIFY(data.MailList->post() && data.MailList->Save());
+    for (const MessageKey &key : keys) {
+        data.MailList->append();
+        data.MailList->setValue(u"SendTime", key.sendTime);
+        data.MailList->setValue(u"Title", key.title);
+        data.MailList->setValue(u"MailSize", key.size);
+        data.MailList->setValue(u"Sender", key.sender);
+        QVERIFY(data.MailList->post());
+    }
+    QVERIFY(data.MailList->Save());
     data.MailList->Close();
+}
+
+// Many messages over three monthly containers, stored and listed: a move of
+// stored mail that takes a while.
+QList<MessageStore::Item> storeMuchMail(Tdm &data)
+{
+    QList<MessageStore::Item> items;
+    QList<MessageKey> keys;
+    for (int i = 0; i < 90; ++i) {
+        const QByteArray body = QByteArray::number(i).repeated(4000);
+        keys << MessageKey::fetched(QDateTime(QDate(2026, 4 + i % 3, 1 + i % 28), QTime(8, i % 60, i / 60)),
+                                    QStringLiteral("issue %1").arg(i), body.size(), QStringLiteral("list@example.com"));
+        items.append({keys.last(), body, {}});
+    }
+    for (const MessageStore::Stored &stored : MessageStore(MessageContainers::ofUser(data)).storeAll(items))
+        [&stored] { QVERIFY(!stored.error.isError()); }();
+    listMail(data, keys);
+    return items;
+}
+
+// Every message loads with the user's key, and none without it when he has one.
+void verifyMailFollows(Tdm &data, const QList<MessageStore::Item> &items, bool keyed)
+{
+    QList<MessageKey> keys;
+    for (const MessageStore::Item &item : items)
+        keys << item.key;
+    int loaded = 0;
+    MessageStore(MessageContainers::ofUser(data)).loadAll(keys, [&](qsizetype i, const QByteArray &content) {
+        loaded += content == items[i].content;
+        return true;
+    });
+    QCOMPARE(loaded, items.size());
+    if (keyed) {
+        const MessageStore shared(MessageContainers(AppDir(), Secrets::messageContainerPassword(AppDir())));
+        shared.loadAll(keys, [](qsizetype, const QByteArray &content) {
+            [&content] { QVERIFY(content.isEmpty()); }();
+            return true;
+        });
+    }
 }
 
 // What the logged-in user keeps beside his archive, stored as the modules
@@ -354,6 +396,7 @@ void TestArchiveKeys::killedKeyChangeLeavesReadableArchive()
                 .ok());
     const QString photos = photosOf(f, QStringLiteral("Wang"));
     storeSideData(*f.data, photos);
+    const QList<MessageStore::Item> mail = storeMuchMail(*f.data);
     QRandomGenerator random(20261213);
     int cycleMs = 0; // a password set and removed again: the span the kills are spread over
     int staged = 0;
@@ -385,6 +428,7 @@ void TestArchiveKeys::killedKeyChangeLeavesReadableArchive()
         const bool hasKey = !UserKeys::wrappedKey(archive).isEmpty();
         QCOMPARE(hasKey, !KeyedArchive::passwordRecord(*f.data).isEmpty());
         verifySideDataFollows(*f.data, photos, hasKey);
+        verifyMailFollows(*f.data, mail, hasKey);
         keyed += hasKey;
         f.data->closeUserTables();
         f.data->User->Close();
@@ -419,12 +463,13 @@ void TestArchiveKeys::sideArchivesFollowThePassword()
     QVERIFY(!MessageStore(MessageContainers(AppDir(), fixed)).load(Mail, &read));
     // A password change wraps the key anew and leaves the side archives as they are.
     const QStringList sideFiles{photos, noteArchiveOf(QStringLiteral("Li")), mailContainer()};
-    QList<QMap<QByteArray, QByteArray>> before;
+    QList<std::pair<QDateTime, QByteArray>> before;
     for (const QString &file : sideFiles)
-        before << KeyedArchive::storedEntries(file);
+        before << KeyedArchive::stamped(file);
+    QTest::qWait(20); // a rewrite would show in the modification time
     QCOMPARE(change.change(QStringLiteral("pw"), QStringLiteral("new"), QStringLiteral("new")), Change::Changed);
     for (qsizetype i = 0; i < sideFiles.size(); ++i)
-        QCOMPARE(KeyedArchive::storedEntries(sideFiles[i]), before[i]);
+        QCOMPARE(KeyedArchive::stamped(sideFiles[i]), before[i]);
 
     LoginController login(*f.data);
     QCOMPARE(login.login(QStringLiteral("Li"), {}, QStringLiteral("pw")).outcome, Outcome::WrongPassword);
