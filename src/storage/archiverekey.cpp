@@ -18,14 +18,12 @@ ZipArchive::Result readAll(const QString &path, const QString &from, const QStri
     QStringList names;
     if (ZipArchive::Result listed = ZipArchive::entryNames(path, &names); !listed.ok())
         return listed;
-    for (const QString &name : std::as_const(names)) {
-        if (name.compare(skipped, Qt::CaseInsensitive) == 0)
-            continue;
-        QByteArray data;
-        if (ZipArchive::Result read = ZipArchive::readEntry(path, name, from, &data); !read.ok())
-            return read;
-        entries->append({name, data});
-    }
+    names.removeIf([&skipped](const QString &name) { return name.compare(skipped, Qt::CaseInsensitive) == 0; });
+    QList<QByteArray> contents;
+    if (ZipArchive::Result read = ZipArchive::readEntries(path, names, from, &contents); !read.ok())
+        return read;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        entries->append({names[i], contents[i]});
     return {};
 }
 
