@@ -141,8 +141,7 @@ QString archiveKey(const QString &appDir, const QString &name)
 
 QString databaseFile(const Entry &entry)
 {
-    const QString folder = entry.databasePath.isEmpty() ? AppDir() + QStringLiteral("dat/") : entry.databasePath + u'/';
-    return folder + entry.name;
+    return folderOf(entry) + entry.name;
 }
 
 } // namespace Users
