@@ -1,5 +1,6 @@
 #include "ziparchive.h"
 
+#include "zipaesentry.h"
 #include "zipappend.h"
 #include "zipdirectory.h"
 #include "zipjournal.h"
@@ -130,24 +131,26 @@ Result recoverExisting(const QString &path)
     return {};
 }
 
-// Opens an existing archive to read `entry`. The directory of a plain archive
-// is read here and only the local header of that entry checked against it:
-// libzip's check of every entry would read each header of a container that
-// holds thousands. The entry's CRC or authentication code guards its data.
-Result openForReading(const QString &path, const QByteArray &entry, ArchivePtr *archive)
+template<typename Device>
+Result consumeEntry(Device &device, const EntryConsumer &consume)
 {
-    if (Result existing = recoverExisting(path); !existing.ok())
-        return existing;
-    int flags = ZIP_RDONLY | ZIP_CHECKCONS;
-    QFile file(path);
-    ZipDirectory directory;
-    if (file.open(QIODevice::ReadOnly) && directory.read(file)) {
-        ZipDirectory::Record *record = directory.find(entry);
-        if (record && !directory.checkLocalHeader(file, *record))
-            return fail(Status::Damaged, QStringLiteral("a local header disagrees with the central directory"));
-        flags = ZIP_RDONLY;
-    }
-    return openArchive(path, flags, archive);
+    QString why;
+    const bool accepted = consume(&device, &why);
+    Result result = device.finish();
+    if (result.ok() && !accepted)
+        result = fail(Status::Refused, why);
+    return result;
+}
+
+Result readAesEntry(QFile &file, const ZipDirectory::Record &record, const QString &password,
+                    const EntryConsumer &consume)
+{
+    ZipAesEntry device(file, record);
+    if (device.entrySize() > MaxEntrySize)
+        return fail(Status::Damaged, QStringLiteral("entry larger than 2 GiB"));
+    if (Result started = device.start(password.toUtf8()); !started.ok())
+        return started;
+    return consumeEntry(device, consume);
 }
 
 // The names of a plain archive's directory, without libzip reading every local
@@ -169,12 +172,31 @@ bool directoryNames(const QString &path, QStringList *names)
 
 } // namespace
 
+// The directory of a plain archive is read here and only the local header of
+// the entry checked against it: libzip's check of every entry would read each
+// header of a container that holds thousands. The entry's CRC or
+// authentication code guards its data. An AES entry of a plain archive is read
+// without libzip (ZipAesEntry).
 Result readEntry(const QString &path, const QString &entry, const QString &password,
                  const EntryConsumer &consume)
 {
     const QByteArray name = entry.toUtf8();
+    if (Result existing = recoverExisting(path); !existing.ok())
+        return existing;
+    int flags = ZIP_RDONLY | ZIP_CHECKCONS;
+    QFile plain(path);
+    ZipDirectory directory;
+    if (plain.open(QIODevice::ReadOnly) && directory.read(plain)) {
+        ZipDirectory::Record *record = directory.find(name);
+        if (record && !directory.checkLocalHeader(plain, *record))
+            return fail(Status::Damaged, QStringLiteral("a local header disagrees with the central directory"));
+        if (record && ZipAesEntry::reads(*record))
+            return readAesEntry(plain, *record, password, consume);
+        flags = ZIP_RDONLY;
+    }
+    plain.close();
     ArchivePtr archive;
-    if (Result opened = openForReading(path, name, &archive); !opened.ok())
+    if (Result opened = openArchive(path, flags, &archive); !opened.ok())
         return opened;
     const zip_int64_t index = zip_name_locate(archive.get(), name.constData(), ZIP_FL_NOCASE);
     if (index < 0)
@@ -192,12 +214,8 @@ Result readEntry(const QString &path, const QString &entry, const QString &passw
         return fail(statusOfEntryError(code, encrypted), errorText(zip_get_error(archive.get())));
     }
     EntryDevice device(file, st.size, encrypted);
-    QString why;
-    const bool accepted = consume(&device, &why);
-    Result result = device.finish();
+    const Result result = consumeEntry(device, consume);
     zip_fclose(file);
-    if (result.ok() && !accepted)
-        result = fail(Status::Refused, why);
     return result;
 }
 
