@@ -41,7 +41,8 @@ bool readAt(QFile &file, char *data, qsizetype size, quint64 offset)
 {
     qsizetype done = 0;
     while (done < size) {
-        const ssize_t n = ::pread(file.handle(), data + done, size_t(size - done), off_t(offset + quint64(done)));
+        const ssize_t n
+            = ::pread(file.handle(), data + done, size_t(size - done), off_t(offset + quint64(done)));
         if (n <= 0)
             return false;
         done += n;
@@ -62,7 +63,7 @@ struct ZipAesEntry::Crypto
     EVP_CIPHER_CTX *aes = EVP_CIPHER_CTX_new();
     EVP_MAC *mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
     EVP_MAC_CTX *authentication = mac ? EVP_MAC_CTX_new(mac) : nullptr;
-    z_stream inflater{};
+    z_stream inflater {};
     bool inflating = false;
     QByteArray keyStream;
 
@@ -80,12 +81,12 @@ bool ZipAesEntry::reads(const ZipDirectory::Record &record)
 {
     const std::optional<ZipPassword::AesField> field = ZipPassword::aesField(record.bytes);
     return field && (field->method == Stored || field->method == Deflated)
-           && u32(record.bytes, 20) >= quint32(field->saltSize() + VerifierSize + AuthenticationSize);
+        && u32(record.bytes, 20) >= quint32(field->saltSize() + VerifierSize + AuthenticationSize);
 }
 
 ZipAesEntry::ZipAesEntry(QFile &file, const ZipDirectory::Record &record)
     : m_file(file)
-    , m_field(ZipPassword::aesField(record.bytes).value_or(ZipPassword::AesField{}))
+    , m_field(ZipPassword::aesField(record.bytes).value_or(ZipPassword::AesField {}))
     , m_next(record.dataOffset)
     , m_left(u32(record.bytes, 20))
     , m_expectedCrc(u32(record.bytes, 16))
@@ -108,11 +109,13 @@ Result ZipAesEntry::start(const QByteArray &password)
         return ZipSupport::fail(Status::WrongPassword, ZipSupport::codeText(ZIP_ER_WRONGPASSWD));
     const auto *key = reinterpret_cast<const unsigned char *>(keys.constData());
     char digest[] = "SHA1";
-    const OSSL_PARAM parameters[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
-                                     OSSL_PARAM_construct_end()};
+    const OSSL_PARAM parameters[]
+        = { OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0), OSSL_PARAM_construct_end() };
     if (EVP_EncryptInit_ex(m_crypto->aes, cipherOf(m_field.strength), nullptr, key, nullptr) != 1
         || EVP_CIPHER_CTX_set_padding(m_crypto->aes, 0) != 1
-        || EVP_MAC_init(m_crypto->authentication, key + m_field.keySize(), size_t(m_field.keySize()), parameters) != 1)
+        || EVP_MAC_init(
+               m_crypto->authentication, key + m_field.keySize(), size_t(m_field.keySize()), parameters)
+            != 1)
         return ZipSupport::fail(Status::Io, QStringLiteral("the cipher is not available"));
     if (m_field.method == Deflated) {
         if (inflateInit2(&m_crypto->inflater, -MAX_WBITS) != Z_OK)
@@ -199,7 +202,7 @@ qint64 ZipAesEntry::readData(char *data, qint64 maxSize)
                 m_ended = true;
             else if (status != Z_OK && status != Z_BUF_ERROR)
                 return fail(ZipSupport::statusOfEntryError(ZIP_ER_COMPRESSED_DATA, true),
-                            ZipSupport::codeText(ZIP_ER_COMPRESSED_DATA));
+                    ZipSupport::codeText(ZIP_ER_COMPRESSED_DATA));
         }
         made = reinterpret_cast<char *>(inflater.next_out) - data;
     }
@@ -231,8 +234,7 @@ Result ZipAesEntry::checkEnd()
     if (m_done != m_size || (m_field.method == Deflated && !m_ended))
         return ZipSupport::fail(Status::Damaged, QStringLiteral("entry shorter than its recorded size"));
     // The authentication code covers all the encrypted bytes, any past the compressed data too.
-    while (refill()) {
-    }
+    while (refill()) { }
     if (!m_result.ok())
         return m_result;
     unsigned char code[EVP_MAX_MD_SIZE];

@@ -50,15 +50,15 @@ private:
 
     QFile &m_file;
     ZipPassword::AesField m_field;
-    quint64 m_next = 0;      // file offset of the encrypted data not read yet
-    quint64 m_left = 0;      // encrypted bytes not read yet
-    quint64 m_block = 0;     // blocks of key stream used so far
-    quint32 m_crc = 0;       // of the plain data, for AE-1
+    quint64 m_next = 0; // file offset of the encrypted data not read yet
+    quint64 m_left = 0; // encrypted bytes not read yet
+    quint64 m_block = 0; // blocks of key stream used so far
+    quint32 m_crc = 0; // of the plain data, for AE-1
     quint32 m_expectedCrc = 0;
-    quint64 m_size = 0;      // uncompressed size the directory gives
-    quint64 m_done = 0;      // uncompressed bytes handed out
-    bool m_ended = false;    // the compressed stream came to its end
-    QByteArray m_plain;      // decrypted data not handed to the decompressor yet
+    quint64 m_size = 0; // uncompressed size the directory gives
+    quint64 m_done = 0; // uncompressed bytes handed out
+    bool m_ended = false; // the compressed stream came to its end
+    QByteArray m_plain; // decrypted data not handed to the decompressor yet
     qsizetype m_used = 0;
     std::unique_ptr<Crypto> m_crypto;
     ZipArchive::Result m_result;

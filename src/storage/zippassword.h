@@ -25,7 +25,8 @@ struct AesField
 // What the password and an entry's salt derive: the AES key, the key of the
 // authentication code and the two bytes of the password verifier, in a row.
 // Empty when the derivation failed.
-[[nodiscard]] QByteArray deriveKeys(const QByteArray &password, const QByteArray &salt, const AesField &field);
+[[nodiscard]] QByteArray deriveKeys(const QByteArray &password, const QByteArray &salt,
+                                    const AesField &field);
 
 enum class Verdict {
     Opens,

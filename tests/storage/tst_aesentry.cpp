@@ -36,7 +36,7 @@ bool writeWithLibzip(const QString &path, const QByteArray &data, zip_int32_t me
     zip_source_t *source = zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0);
     const zip_int64_t index = zip_file_add(archive, "entry", source, ZIP_FL_OVERWRITE);
     const bool set = index >= 0 && zip_set_file_compression(archive, zip_uint64_t(index), method, 0) == 0
-                     && zip_file_set_encryption(archive, zip_uint64_t(index), encryption, Password) == 0;
+        && zip_file_set_encryption(archive, zip_uint64_t(index), encryption, Password) == 0;
     if (!set) {
         zip_discard(archive);
         return false;
@@ -61,12 +61,13 @@ void putFileBytes(const QString &path, const QByteArray &bytes)
 ZipArchive::Result readInPieces(const QString &path, const QString &password, QByteArray *data)
 {
     data->clear();
-    return ZipArchive::readEntry(path, QStringLiteral("entry"), password, [data](QIODevice *device, QString *) {
-        char piece[997];
-        for (qint64 n = 0; (n = device->read(piece, sizeof piece)) > 0;)
-            data->append(piece, n);
-        return true;
-    });
+    return ZipArchive::readEntry(
+        path, QStringLiteral("entry"), password, [data](QIODevice *device, QString *) {
+            char piece[997];
+            for (qint64 n = 0; (n = device->read(piece, sizeof piece)) > 0;)
+                data->append(piece, n);
+            return true;
+        });
 }
 
 } // namespace
@@ -119,7 +120,8 @@ void TestAesEntry::readsWhatLibzipWrote()
     const QByteArray data = payload(size);
     QVERIFY(writeWithLibzip(m_path, data, method, zip_uint16_t(encryption)));
     QByteArray whole;
-    QVERIFY(ZipArchive::readEntry(m_path, QStringLiteral("ENTRY"), QString::fromLatin1(Password), &whole).ok());
+    QVERIFY(
+        ZipArchive::readEntry(m_path, QStringLiteral("ENTRY"), QString::fromLatin1(Password), &whole).ok());
     QCOMPARE(whole, data);
     QByteArray pieces;
     QVERIFY(readInPieces(m_path, QString::fromLatin1(Password), &pieces).ok());
@@ -141,8 +143,9 @@ void TestAesEntry::aeOneEntryChecksItsCrc()
     const QByteArray data = payload(50000);
     QVERIFY(writeWithLibzip(m_path, data, ZIP_CM_DEFLATE, ZIP_EM_AES_256));
     QByteArray bytes = fileBytes(m_path);
-    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size())))
-                        + (rightCrc ? 0 : 1);
+    const quint32 crc
+        = quint32(crc32(0, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size())))
+        + (rightCrc ? 0 : 1);
     const qsizetype central = bytes.lastIndexOf("PK\x01\x02");
     const qsizetype extra = central + 46 + qFromLittleEndian<quint16>(bytes.constData() + central + 28);
     QCOMPARE(qFromLittleEndian<quint16>(bytes.constData() + extra), quint16(0x9901));
@@ -207,7 +210,8 @@ void TestAesEntry::readerThatStopsEarlyStillGetsTheChecks()
 {
     QVERIFY(writeWithLibzip(m_path, payload(100000), ZIP_CM_DEFLATE, ZIP_EM_AES_256));
     const auto firstBytes = [](QIODevice *device, QString *) { return device->read(100).size() == 100; };
-    QVERIFY(ZipArchive::readEntry(m_path, QStringLiteral("entry"), QString::fromLatin1(Password), firstBytes).ok());
+    QVERIFY(ZipArchive::readEntry(m_path, QStringLiteral("entry"), QString::fromLatin1(Password), firstBytes)
+                .ok());
     const auto refuses = [](QIODevice *, QString *why) {
         *why = QStringLiteral("not a table");
         return false;
@@ -221,7 +225,8 @@ void TestAesEntry::readerThatStopsEarlyStillGetsTheChecks()
     const qsizetype central = bytes.lastIndexOf("PK\x01\x02");
     bytes[central - 3] = char(bytes[central - 3] ^ 0x01);
     putFileBytes(m_path, bytes);
-    QVERIFY(!ZipArchive::readEntry(m_path, QStringLiteral("entry"), QString::fromLatin1(Password), firstBytes).ok());
+    QVERIFY(!ZipArchive::readEntry(m_path, QStringLiteral("entry"), QString::fromLatin1(Password), firstBytes)
+                 .ok());
 }
 
 QTEST_GUILESS_MAIN(TestAesEntry)
