@@ -11,10 +11,10 @@ constexpr int LockTimeoutMs = 30000;
 
 } // namespace
 
-ContainerSession::ContainerSession(const QString &path, const QString &password)
+ContainerSession::ContainerSession(const QString &path, const ZipArchive::Passwords &passwords)
     : m_lock(LockTimeoutMs)
     , m_path(path)
-    , m_password(password)
+    , m_passwords(passwords)
 {
 }
 
@@ -33,8 +33,20 @@ StoreError ContainerSession::read(const QString &entry, QByteArray *content) con
     content->clear();
     if (!m_lock.owns())
         return lockError();
-    const ZipArchive::Result result = ZipArchive::readEntry(m_path, entry, m_password, content);
+    const ZipArchive::Result result = ZipArchive::readEntry(m_path, entry, m_passwords.of(entry), content);
     return failure(ZipArchive::errorKind(result.status), entry, result.detail);
+}
+
+StoreError ContainerSession::readAll(const QStringList &entries, const QString &password,
+                                     QList<QByteArray> *contents) const
+{
+    contents->clear();
+    if (!m_lock.owns())
+        return lockError();
+    const ZipArchive::Result result = ZipArchive::readEntries(m_path, entries, password, contents);
+    if (result.status == ZipArchive::Status::Missing)
+        contents->resize(entries.size());
+    return failure(ZipArchive::errorKind(result.status), {}, result.detail);
 }
 
 StoreError ContainerSession::write(const QString &entry, const QByteArray &content) const
@@ -49,7 +61,7 @@ StoreError ContainerSession::writeAll(const ZipArchive::Entries &entries) const
         return lockError();
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
         return failure(StoreError::Io, entry, QStringLiteral("cannot create the folder"));
-    const ZipArchive::Result result = ZipArchive::writeEntries(m_path, entries, m_password);
+    const ZipArchive::Result result = ZipArchive::writeEntries(m_path, entries, m_passwords);
     return failure(ZipArchive::errorKind(result.status), entry, result.detail);
 }
 

@@ -14,12 +14,17 @@
 class ContainerSession
 {
 public:
-    ContainerSession(const QString &path, const QString &password);
+    // Each entry is read and written under the password `passwords` gives it.
+    ContainerSession(const QString &path, const ZipArchive::Passwords &passwords);
 
     // Busy when the archive lock could not be had; every operation then fails so.
     [[nodiscard]] StoreError lockError() const;
     // The entry's content; empty content and no error when the file or entry is missing.
     [[nodiscard]] StoreError read(const QString &entry, QByteArray *content) const;
+    // Several entries under one password, the container opened once: each
+    // content at its entry's position, empty for a missing entry or file.
+    [[nodiscard]] StoreError readAll(const QStringList &entries, const QString &password,
+                                     QList<QByteArray> *contents) const;
     // Adds or replaces the entry; creates the container and its folder when missing.
     [[nodiscard]] StoreError write(const QString &entry, const QByteArray &content) const;
     // Adds or replaces several entries in one rewrite of the container.
@@ -34,5 +39,5 @@ public:
 private:
     ArchiveLock m_lock;
     QString m_path;
-    QString m_password;
+    ZipArchive::Passwords m_passwords;
 };

@@ -1,11 +1,14 @@
 #include "messagecontainers.h"
 
 #include "containersession.h"
+#include "nameindex.h"
 
 #include "storage/secrets.h"
+#include "storage/tdm.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace {
@@ -23,15 +26,52 @@ void setError(StoreError *target, const StoreError &error)
 
 } // namespace
 
-MessageContainers::MessageContainers(const QString &appDir, const QString &password)
+MessageContainers::MessageContainers(const QString &appDir, std::shared_ptr<const SideKey> key)
     : m_appDir(appDir)
-    , m_password(password)
+    , m_key(std::move(key))
+{
+}
+
+MessageContainers::MessageContainers(const QString &appDir, const QString &password)
+    : MessageContainers(appDir, std::make_shared<const SideKey>(password))
 {
 }
 
 MessageContainers MessageContainers::ofDataFolder(const QString &appDir)
 {
     return MessageContainers(appDir, Secrets::messageContainerPassword(appDir));
+}
+
+MessageContainers MessageContainers::ofUser(const Tdm &data)
+{
+    return MessageContainers(data.appDir(), data.sideKey());
+}
+
+ZipArchive::Passwords MessageContainers::passwords(const QString &container) const
+{
+    const QString own = m_key->password();
+    if (isNotebookArchive(container))
+        return {own, {}, own};
+    return {m_key->shared(), NameIndex::entryName(), own};
+}
+
+QString MessageContainers::noteArchive(const QString &userName, int number)
+{
+    return userName + QStringLiteral("Note") + QString::number(number) + QStringLiteral(".gdb");
+}
+
+QStringList MessageContainers::noteArchiveFiles(const QString &userName) const
+{
+    const QDir folder(m_appDir + QStringLiteral("dat"));
+    const QRegularExpression name(QRegularExpression::anchoredPattern(
+                                      QRegularExpression::escape(userName) + QStringLiteral("Note[0-9]+\\.gdb")),
+                                  QRegularExpression::CaseInsensitiveOption);
+    QStringList files;
+    for (const QString &file : folder.entryList({QStringLiteral("*.gdb")}, QDir::Files)) {
+        if (name.match(file).hasMatch())
+            files << folder.filePath(file);
+    }
+    return files;
 }
 
 bool MessageContainers::isPlainName(const QString &name)
@@ -64,7 +104,7 @@ StoreError MessageContainers::AddMsgFile(const QString &container, const QString
 {
     if (StoreError refused = checkNames(container, entry); refused.isError())
         return refused;
-    const ContainerSession session(containerFile(container), m_password);
+    const ContainerSession session(containerFile(container), passwords(container));
     return session.write(entry, content);
 }
 
@@ -72,7 +112,7 @@ StoreError MessageContainers::remove(const QString &container, const QString &en
 {
     if (StoreError refused = checkNames(container, entry); refused.isError())
         return refused;
-    const ContainerSession session(containerFile(container), m_password);
+    const ContainerSession session(containerFile(container), passwords(container));
     return session.remove(entry);
 }
 
@@ -82,7 +122,7 @@ bool MessageContainers::load(const QString &container, const QString &entry, QBy
     content->clear();
     StoreError result = checkNames(container, entry);
     if (!result.isError()) {
-        const ContainerSession session(containerFile(container), m_password);
+        const ContainerSession session(containerFile(container), passwords(container));
         result = session.read(entry, content);
     }
     setError(error, result);

@@ -1,26 +1,48 @@
 #pragma once
 
+#include "storage/sidekey.h"
 #include "storage/storeerror.h"
+#include "storage/ziparchive.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class Tdm;
 
 // The zip containers that hold stored mail ("msg/" + yyyymm + ".ezm") and, for a
 // name that contains ".gdb", the notebook's text archives ("dat/" + name): the
-// operations by container and entry name. Every operation holds the archive lock
-// throughout, so stores, extractions and loads from the window and from workers
-// exclude one another. Content passes as an argument, never through a buffer
-// shared between callers. Safe on any thread.
+// operations by container and entry name. A message container is shared by
+// the users: its record of entry names is under the shared password, and each
+// user's entries under his side key. A notebook archive is one user's, whole
+// under his side key. Every operation holds the archive lock throughout, so
+// stores, extractions and loads from the window and from workers exclude one
+// another. Content passes as an argument, never through a buffer shared
+// between callers. Safe on any thread.
 class MessageContainers
 {
 public:
-    // `appDir` is the data folder, ending in "/"; `password` opens the containers.
+    // `appDir` is the data folder, ending in "/"; the user's key is `key`.
+    MessageContainers(const QString &appDir, std::shared_ptr<const SideKey> key);
+    // Containers whose entries are all under `password`.
     MessageContainers(const QString &appDir, const QString &password);
     // The containers of the data folder, opened with the password its settings give.
     [[nodiscard]] static MessageContainers ofDataFolder(const QString &appDir);
+    // The containers as the logged-in user reads and writes them.
+    [[nodiscard]] static MessageContainers ofUser(const Tdm &data);
 
     [[nodiscard]] const QString &appDir() const { return m_appDir; }
-    [[nodiscard]] const QString &password() const { return m_password; }
+    // The user's data key; empty while he has none.
+    [[nodiscard]] QString dataKey() const { return m_key->dataKey(); }
+    // The passwords of a container's entries.
+    [[nodiscard]] ZipArchive::Passwords passwords(const QString &container) const;
+
+    // The notebook archive `number` (from 1) of a user.
+    [[nodiscard]] static QString noteArchive(const QString &userName, int number);
+    // The files of the user's notebook archives that exist.
+    [[nodiscard]] QStringList noteArchiveFiles(const QString &userName) const;
 
     // A container or entry name that may become part of a path: not empty, no
     // folder separators, not "." or "..".
@@ -54,5 +76,5 @@ public:
 
 private:
     QString m_appDir;
-    QString m_password;
+    std::shared_ptr<const SideKey> m_key;
 };

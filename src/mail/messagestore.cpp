@@ -5,6 +5,7 @@
 #include "nameindex.h"
 
 #include <QHash>
+#include <QMessageAuthenticationCode>
 #include <QSet>
 
 namespace {
@@ -76,20 +77,31 @@ MessageStore::Record MessageStore::readRecord(const ContainerSession &session, b
     return record;
 }
 
-MessageStore::Found MessageStore::place(const NameIndex &index, const MessageKey &key)
+QByteArray MessageStore::identityOf(const MessageKey &key, const QString &dataKey)
+{
+    if (dataKey.isEmpty())
+        return key.identity();
+    return QMessageAuthenticationCode::hash(key.identity(), dataKey.toUtf8(), QCryptographicHash::Sha256)
+        .left(16)
+        .toHex();
+}
+
+MessageStore::Found MessageStore::place(const NameIndex &index, const MessageKey &key, const QString &dataKey)
 {
     Found found;
-    found.recorded = index.entryFor(key.identity());
+    found.recorded = index.entryFor(identityOf(key, dataKey));
     // A message stored before records were kept lies under the rule's name,
-    // unless a record gives that name to another message.
-    found.candidate = found.recorded.isEmpty() && !index.isClaimed(key.ruleEntry()) ? key.ruleEntry() : found.recorded;
+    // unless a record gives that name to another message. Such a message is
+    // under the shared password: never one of a user with a data key.
+    const bool unrecorded = found.recorded.isEmpty() && dataKey.isEmpty() && !index.isClaimed(key.ruleEntry());
+    found.candidate = unrecorded ? key.ruleEntry() : found.recorded;
     return found;
 }
 
-MessageStore::Found MessageStore::find(const ContainerSession &session, const MessageKey &key)
+MessageStore::Found MessageStore::find(const ContainerSession &session, const MessageKey &key) const
 {
     const Record record = readRecord(session, false);
-    Found found = record.error.isError() ? Found() : place(record.index, key);
+    Found found = record.error.isError() ? Found() : place(record.index, key, m_containers.dataKey());
     found.error = record.error;
     return found;
 }
@@ -122,7 +134,8 @@ QList<MessageStore::Stored> MessageStore::storeInContainer(const QString &contai
                                                           const QList<const Item *> &items) const
 {
     QList<Stored> results(items.size());
-    const ContainerSession session(m_containers.containerFile(container), m_containers.password());
+    const ContainerSession session(m_containers.containerFile(container), m_containers.passwords(container));
+    const QString dataKey = m_containers.dataKey();
     Record record = readRecord(session, true);
     if (record.error.isError()) {
         for (Stored &result : results)
@@ -134,7 +147,7 @@ QList<MessageStore::Stored> MessageStore::storeInContainer(const QString &contai
     bool recordChanged = false;
     for (qsizetype i = 0; i < items.size(); ++i) {
         const Item &item = *items[i];
-        const Found found = place(record.index, item.key);
+        const Found found = place(record.index, item.key, dataKey);
         QString name = record.names.contains(found.candidate.toLower()) ? found.candidate : QString();
         bool sameContent = false;
         if (!name.isEmpty()) {
@@ -158,7 +171,7 @@ QList<MessageStore::Stored> MessageStore::storeInContainer(const QString &contai
         if (name.isEmpty())
             name = found.recorded.isEmpty() ? freeName(item.key.ruleEntry(), record.names, record.index) : found.recorded;
         if (found.recorded.isEmpty()) {
-            record.index.record(name, item.key.identity());
+            record.index.record(name, identityOf(item.key, dataKey));
             recordChanged = true;
         }
         if (!sameContent) {
@@ -196,8 +209,9 @@ QList<bool> MessageStore::containsAll(const QList<MessageKey> &keys, StoreError 
     QList<bool> results(keys.size(), false);
     setError(error, {});
     const auto groups = byContainer(keys, [](const MessageKey &key) { return key; });
+    const QString dataKey = m_containers.dataKey();
     for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
-        const ContainerSession session(m_containers.containerFile(group.key()), m_containers.password());
+        const ContainerSession session(m_containers.containerFile(group.key()), m_containers.passwords(group.key()));
         const Record record = readRecord(session, true);
         if (record.error.isError()) {
             if (error && !error->isError())
@@ -205,7 +219,7 @@ QList<bool> MessageStore::containsAll(const QList<MessageKey> &keys, StoreError 
             continue;
         }
         for (const qsizetype i : group.value()) {
-            const QString candidate = place(record.index, keys[i]).candidate;
+            const QString candidate = place(record.index, keys[i], dataKey).candidate;
             results[i] = !candidate.isEmpty() && record.names.contains(candidate.toLower());
         }
     }
@@ -234,13 +248,14 @@ void MessageStore::loadEntries(const QList<MessageKey> &keys, const QStringList 
                                const std::function<bool(qsizetype, const QList<QByteArray> &)> &take, int run) const
 {
     const auto groups = byContainer(keys, [](const MessageKey &key) { return key; });
+    const QString dataKey = m_containers.dataKey();
     for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
         const QList<qsizetype> &members = group.value();
         for (qsizetype start = 0; start < members.size(); start += run) {
-            const ContainerSession session(m_containers.containerFile(group.key()), m_containers.password());
+            const ContainerSession session(m_containers.containerFile(group.key()), m_containers.passwords(group.key()));
             const Record record = readRecord(session, true);
             for (qsizetype n = start; n < std::min(members.size(), start + run); ++n) {
-                const QString candidate = record.error.isError() ? QString() : place(record.index, keys[members[n]]).candidate;
+                const QString candidate = record.error.isError() ? QString() : place(record.index, keys[members[n]], dataKey).candidate;
                 const bool stored = !candidate.isEmpty() && record.names.contains(candidate.toLower());
                 QList<QByteArray> entries(stored ? suffixes.size() : 0);
                 for (qsizetype e = 0; e < entries.size(); ++e)
@@ -256,7 +271,7 @@ StoreError MessageStore::readEntryOf(const MessageKey &key, const QString &suffi
                                      QString *entry) const
 {
     content->clear();
-    const ContainerSession session(m_containers.containerFile(key.container()), m_containers.password());
+    const ContainerSession session(m_containers.containerFile(key.container()), m_containers.passwords(key.container()));
     const Found found = find(session, key);
     if (found.error.isError() || found.candidate.isEmpty())
         return found.error;
@@ -301,4 +316,60 @@ QByteArray MessageStore::carried(const MessageKey &key, StoreError *error) const
     const StoreError result = readEntryOf(key, CarriedSuffix, &content, &entry);
     setError(error, result);
     return result.isError() ? QByteArray() : content;
+}
+
+StoreError MessageStore::moveFrom(const QString &fromKey, const QList<MessageKey> &keys,
+                                  const QSet<QByteArray> &listedByOthers) const
+{
+    const auto groups = byContainer(keys, [](const MessageKey &key) { return key; });
+    for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
+        QList<MessageKey> members;
+        for (const qsizetype i : group.value())
+            members << keys[i];
+        if (StoreError error = moveInContainer(group.key(), fromKey, members, listedByOthers); error.isError())
+            return error;
+    }
+    return {};
+}
+
+StoreError MessageStore::moveInContainer(const QString &container, const QString &fromKey,
+                                         const QList<MessageKey> &keys, const QSet<QByteArray> &listedByOthers) const
+{
+    const ZipArchive::Passwords passwords = m_containers.passwords(container);
+    const ContainerSession session(m_containers.containerFile(container), passwords);
+    const QString toKey = m_containers.dataKey();
+    const QString fromPassword = fromKey.isEmpty() ? passwords.archive : fromKey;
+    Record record = readRecord(session, true);
+    if (record.error.isError())
+        return record.error;
+    QStringList sources;
+    QStringList targets;
+    for (const MessageKey &key : keys) {
+        const QByteArray identity = identityOf(key, toKey);
+        const QString there = record.index.entryFor(identity);
+        if (!there.isEmpty() && record.names.contains(there.toLower()))
+            continue; // moved already, or listed twice
+        const QString from = place(record.index, key, fromKey).candidate;
+        if (from.isEmpty() || !record.names.contains(from.toLower()))
+            continue; // not stored
+        const bool keepShared = fromKey.isEmpty() && listedByOthers.contains(key.identity());
+        const QString name = keepShared ? freeName(key.ruleEntry(), record.names, record.index) : from;
+        for (const QString &suffix : {QString(), AttachmentSuffix, CarriedSuffix}) {
+            if (record.names.contains((from + suffix).toLower())) {
+                sources << from + suffix;
+                targets << name + suffix;
+            }
+        }
+        record.index.record(name, identity);
+        record.names.insert(name.toLower());
+    }
+    if (sources.isEmpty())
+        return {};
+    QList<QByteArray> contents;
+    if (StoreError error = session.readAll(sources, fromPassword, &contents); error.isError())
+        return error;
+    ZipArchive::Entries writes{std::pair(NameIndex::entryName(), record.index.serialized())};
+    for (qsizetype i = 0; i < targets.size(); ++i)
+        writes << std::pair(targets[i], contents[i]);
+    return session.writeAll(writes);
 }

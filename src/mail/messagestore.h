@@ -4,6 +4,7 @@
 #include "messagekey.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -77,16 +78,35 @@ public:
     // What a composed message carries besides its body, as stored; empty when nothing.
     [[nodiscard]] QByteArray carried(const MessageKey &key, StoreError *error = nullptr) const;
 
+    // Puts the user's stored messages, now under `fromKey` (empty: the shared
+    // password), under the store's key. A container at a time, each in one
+    // write: an interruption leaves every container wholly before or after the
+    // move, and running it again finishes it. A message that another user lists
+    // too (`listedByOthers` holds identities under no key) keeps its shared
+    // copy for him and the user gets a copy of his own; any other message is
+    // encrypted anew where it lies.
+    [[nodiscard]] StoreError moveFrom(const QString &fromKey, const QList<MessageKey> &keys,
+                                      const QSet<QByteArray> &listedByOthers = {}) const;
+
+    // What the record of entry names knows a message by: for a user with a data
+    // key, a digest under that key, so that no one else can tell his entries
+    // or which messages he holds.
+    [[nodiscard]] static QByteArray identityOf(const MessageKey &key, const QString &dataKey);
+
 private:
     struct Found;
     struct Record;
     // The container's record of entry names, and its entry names when asked for.
     [[nodiscard]] static Record readRecord(const ContainerSession &session, bool withNames);
     // Where the record puts the message.
-    [[nodiscard]] static Found place(const NameIndex &index, const MessageKey &key);
-    [[nodiscard]] static Found find(const ContainerSession &session, const MessageKey &key);
+    [[nodiscard]] static Found place(const NameIndex &index, const MessageKey &key, const QString &dataKey);
+    [[nodiscard]] Found find(const ContainerSession &session, const MessageKey &key) const;
     // storeAll for the items of one container.
     [[nodiscard]] QList<Stored> storeInContainer(const QString &container, const QList<const Item *> &items) const;
+    // moveFrom for the messages of one container.
+    [[nodiscard]] StoreError moveInContainer(const QString &container, const QString &fromKey,
+                                             const QList<MessageKey> &keys,
+                                             const QSet<QByteArray> &listedByOthers) const;
     // The entries of every message, its name followed by each of `suffixes`;
     // none for a message that cannot be found.
     void loadEntries(const QList<MessageKey> &keys, const QStringList &suffixes,

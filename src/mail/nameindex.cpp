@@ -47,6 +47,9 @@ bool NameIndex::isClaimed(const QString &entry) const
 
 void NameIndex::record(const QString &entry, const QByteArray &identity)
 {
+    // An entry holds one message: the identity it was recorded under before goes.
+    if (const auto earlier = m_identityOf.constFind(entry.toLower()); earlier != m_identityOf.cend() && *earlier != identity)
+        m_entryOf.remove(*earlier);
     m_identityOf.insert(entry.toLower(), identity);
     m_entryOf.insert(identity, entry);
 }

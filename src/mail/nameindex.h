@@ -25,6 +25,7 @@ public:
     // The entry recorded for the identity, "" when there is none.
     [[nodiscard]] QString entryFor(const QByteArray &identity) const;
     [[nodiscard]] bool isClaimed(const QString &entry) const;
+    // Records the entry as holding the message, in place of what it held.
     void record(const QString &entry, const QByteArray &identity);
 
 private:

@@ -11,7 +11,7 @@
 
 MailFetcher *installMailFetch(TMainForm &main, Tdm &data)
 {
-    auto *fetcher = new MailFetcher(data, MessageStore(MessageContainers::ofDataFolder(data.appDir())), &main);
+    auto *fetcher = new MailFetcher(data, MessageStore(MessageContainers::ofUser(data)), &main);
     fetcher->setObjectName(QStringLiteral("MailFetcher"));
     // Certificate authorities to trust instead of the system's, for a server
     // with a certificate of its own.

@@ -48,7 +48,7 @@ Draft noteDraft(const TMainForm &main)
 
 MailSendHooks installMailSend(TMainForm &main, Tdm &data)
 {
-    auto *sender = new MailSender(data, MessageStore(MessageContainers::ofDataFolder(data.appDir())), &main);
+    auto *sender = new MailSender(data, MessageStore(MessageContainers::ofUser(data)), &main);
     sender->setObjectName(QStringLiteral("MailSender"));
     // Certificate authorities to trust instead of the system's, as for fetching.
     sender->setCaFile(GetSysDef(QStringLiteral("MailCaFile")));
@@ -88,7 +88,7 @@ MailSendHooks installMailSend(TMainForm &main, Tdm &data)
     };
     main.setTrayCommand(QStringLiteral("pmNewMail"), [&main, open] { open(noteDraft(main)); });
 
-    const MessageStore store(MessageContainers::ofDataFolder(data.appDir()));
+    const MessageStore store(MessageContainers::ofUser(data));
     MailSendHooks hooks;
     hooks.composer = [&data, store, open, sendQueued](ComposeAction action, qint64 mailId) {
         switch (action) {

@@ -10,7 +10,7 @@ void installMailWindow(TMainForm &main, Tdm &data, MailComposer composer)
 {
     main.setModuleFactory(TMainForm::Module::Email, [&main, &data, composer](QWidget *parent) -> QWidget * {
         auto *fetcher = main.findChild<MailFetcher *>(QStringLiteral("MailFetcher"));
-        auto *window = new TEmailFrm(data, MessageStore(MessageContainers::ofDataFolder(data.appDir())), &main,
+        auto *window = new TEmailFrm(data, MessageStore(MessageContainers::ofUser(data)), &main,
                                      fetcher, parent);
         window->setComposer(composer);
         window->setReadNotice([&main] { main.ShowTrayAni(QStringLiteral("mail"), false); });

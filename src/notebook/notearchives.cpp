@@ -18,7 +18,7 @@ NoteArchives::NoteArchives(const MessageContainers &containers, const QString &u
 
 QString NoteArchives::archiveName(int number) const
 {
-    return m_userName + QStringLiteral("Note") + QString::number(number) + QStringLiteral(".gdb");
+    return MessageContainers::noteArchive(m_userName, number);
 }
 
 QString NoteArchives::entryName(qint64 id)

@@ -8,7 +8,7 @@
 void installNotebook(TMainForm &main, Tdm &data)
 {
     main.setModuleFactory(TMainForm::Module::Note, [&main, &data](QWidget *parent) -> QWidget * {
-        const NoteArchives archives(MessageContainers::ofDataFolder(data.appDir()), CurUserName());
+        const NoteArchives archives(MessageContainers::ofUser(data), CurUserName());
         return new TNoteFrm(data, archives, &main, parent);
     });
 }

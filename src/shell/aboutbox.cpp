@@ -203,7 +203,10 @@ void TAboutBox::browse()
 
 void TAboutBox::loginClicked()
 {
+    // The key derivation, and a first login after a new password moving his data.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     const LoginController::Result result = m_login->login(typedName(), m_folder->text(), m_password->text());
+    QApplication::restoreOverrideCursor();
     switch (result.outcome) {
     case LoginController::Outcome::LoggedIn:
         m_loggedIn = true;

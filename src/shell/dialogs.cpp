@@ -11,6 +11,7 @@
 #include "storage/tdm.h"
 #include "users.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -152,7 +153,11 @@ void TPassWordFrm::confirm()
         m_new->setFocus();
         return;
     }
-    switch (m_controller.change(m_current->text(), m_new->text(), m_again->text())) {
+    // A new key moves his side archives and stored mail: it may take a while.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ChangePasswordController::Outcome outcome = m_controller.change(m_current->text(), m_new->text(), m_again->text());
+    QApplication::restoreOverrideCursor();
+    switch (outcome) {
     case ChangePasswordController::Outcome::Changed:
         ShowInfo(LangStr(u"ChangePWDSucceed"));
         accept();

@@ -597,13 +597,14 @@ void TMainForm::swapUser()
     // Module windows hold this user's tables: they close once another login is tried, not before.
     login.setLeaving([this] { return closeModuleWindows(); });
     const QString archivePassword = m_data.UserDB->password();
+    const QString dataKey = m_data.userDataKey();
     TAboutBox box(m_data, login, Users::names(m_data), CurUserName(), this);
     LocalizeForm(&box);
     box.exec();
     if (box.loggedIn())
         afterLogin();
     else if (login.leftUser())
-        returnToUser(archivePassword);
+        returnToUser(archivePassword, dataKey);
     resumeTimers();
 }
 
@@ -619,7 +620,7 @@ bool TMainForm::closeModuleWindows()
     return true;
 }
 
-void TMainForm::returnToUser(const QString &archivePassword)
+void TMainForm::returnToUser(const QString &archivePassword, const QString &dataKey)
 {
     // A failed login let go of the logged-in user's tables and pointed at another archive.
     m_data.closeUserTables();
@@ -627,6 +628,7 @@ void TMainForm::returnToUser(const QString &archivePassword)
     SetUserDb(m_data, CurUserName());
     // His own data key, which only his password gave.
     m_data.UserDB->setPassword(archivePassword);
+    m_data.setUserDataKey(dataKey);
     afterLogin();
 }
 
@@ -645,9 +647,16 @@ void TMainForm::newUser()
 
 void TMainForm::changePassword()
 {
+    // A new key moves his stored mail: no check may store any meanwhile.
+    if (m_mailRunning && m_mailRunning()) {
+        ShowInfo(LangStr(u"StopMailRefreshPassword"));
+        return;
+    }
+    pauseTimers();
     TPassWordFrm window(m_data, this);
     LocalizeForm(&window);
     window.exec();
+    resumeTimers();
 }
 
 void TMainForm::backup()

@@ -104,7 +104,7 @@ private:
     void pauseTimers();
     bool closeModuleWindows();
     // `archivePassword`: the one the logged-in user's archive was opened with.
-    void returnToUser(const QString &archivePassword);
+    void returnToUser(const QString &archivePassword, const QString &dataKey);
     void resumeTimers();
     void swapUser();
     void newUser();

@@ -14,6 +14,10 @@ class Tdm;
 // it over the old file.
 namespace UserKeys {
 
+// The entry of the user's archive that is there once all his side archives
+// are under his data key.
+inline const QString MovedMark = QStringLiteral("SideArchives");
+
 // The wrapped data key the archive holds; empty when it is under the derived key.
 [[nodiscard]] QByteArray wrappedKey(const QString &archive);
 // The archive password that `password` unwraps; nothing when it is the wrong one.
@@ -29,14 +33,16 @@ namespace UserKeys {
 // Drops what an interrupted change of key left beside the archive.
 void settle(const QString &archive);
 
-// Puts the user's photo archive under `dataKey`, or back under the fixed
-// password when it is empty, and tells the data module. It moves before his
-// archive leaves the data key and after his archive gets one, so that the
-// archive tells, after any interruption, where the photo archive belongs.
+// Puts the user's side archives under `dataKey`, or back under the shared
+// password when it is empty, and tells the data module: his photo and note
+// archives, each replaced whole, and his entries in the message containers, a
+// container at a time. They move after his archive gets a data key and before
+// it leaves it, so that the archive tells, after any interruption, where they
+// belong; a mark in his archive tells that all of them are there.
 [[nodiscard]] bool moveSideArchives(Tdm &data, const QString &dataKey);
 
 // After a login with `password`: brings the logged-in user's archive under the
-// key his password record asks for, and his photo archive under the same,
+// key his password record asks for, and his side archives under the same,
 // finishing a change that was interrupted or that an earlier version never
 // made. A failure leaves it for the next login.
 void followPasswordRecord(Tdm &data, const QString &password, const QString &stored);

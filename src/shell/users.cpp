@@ -139,15 +139,20 @@ QString archiveKey(const QString &appDir, const QString &name)
     return Secrets::userKeyPrefix(appDir) + PinyinInitials(QStringView(name));
 }
 
+QString databaseFile(const Entry &entry)
+{
+    const QString folder = entry.databasePath.isEmpty() ? AppDir() + QStringLiteral("dat/") : entry.databasePath + u'/';
+    return folder + entry.name;
+}
+
 } // namespace Users
 
 void SetUserDb(Tdm &data, const QString &name)
 {
     const auto entry = Users::find(data, name);
-    const QString folder = entry && !entry->databasePath.isEmpty() ? entry->databasePath + u'/'
-                                                                     : AppDir() + QStringLiteral("dat/");
-    setUserDataDir(folder);
-    data.UserDB->setDatabaseFile(folder + name);
+    const QString file = Users::databaseFile(Users::Entry{name, entry ? entry->databasePath : QString()});
+    setUserDataDir(QFileInfo(file).path() + u'/');
+    data.UserDB->setDatabaseFile(file);
     data.UserDB->setPassword(Users::archiveKey(AppDir(), name));
     data.setUserDataKey({});
 }

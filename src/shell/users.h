@@ -38,6 +38,9 @@ inline const QString PasswordRecord = QStringLiteral("超级密码");
 // copied under the stored name and key, and set aside. The names repaired.
 QStringList repairCutNames(Tdm &data);
 
+// The user's archive without ".gdb", in his data folder.
+[[nodiscard]] QString databaseFile(const Entry &entry);
+
 // The key of a user's archive: the prefix setting followed by the pinyin
 // initials of the name.
 [[nodiscard]] QString archiveKey(const QString &appDir, const QString &name);

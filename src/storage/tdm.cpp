@@ -54,6 +54,7 @@ Tdm::Tdm(const QString &appDir, QObject *parent)
     : QObject(parent)
     , m_appDir(appDir.endsWith(u'/') ? appDir : appDir + u'/')
     , m_connectionName(QStringLiteral("orlipane-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    , m_sideKey(std::make_shared<SideKey>(Secrets::messageContainerPassword(m_appDir)))
 {
     ArchiveLock::setLockFilePath(m_appDir + QStringLiteral("gndbmute.lock"));
     QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
@@ -239,11 +240,6 @@ bool Tdm::OpenSql(TGnQuery *query, const QString &statement, const QVariantList 
 QString Tdm::photoDatabaseFile() const
 {
     return UserDB->databaseFile() + QStringLiteral("Photo");
-}
-
-QString Tdm::sideArchivePassword() const
-{
-    return m_userDataKey.isEmpty() ? Secrets::messageContainerPassword(m_appDir) : m_userDataKey;
 }
 
 QString Tdm::ReplaceAll(const QString &text, const QString &from, const QString &to)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "sidekey.h"
 #include "tgndb.h"
 #include "tgnquery.h"
 #include "tgntbl.h"
 
 #include <QObject>
 #include <QSqlDatabase>
+
+#include <memory>
 
 struct sqlite3;
 
@@ -52,12 +55,15 @@ public:
     [[nodiscard]] QString appDir() const { return m_appDir; }
     // The current user's photo archive, beside his archive.
     [[nodiscard]] QString photoDatabaseFile() const;
-    // The password of the user's photo archive: his data key once he has one,
-    // otherwise the fixed password it always had.
-    [[nodiscard]] QString sideArchivePassword() const;
+    // The password of the user's photo and note archives and of his message
+    // entries: his data key once he has one, otherwise the fixed password
+    // they always had.
+    [[nodiscard]] QString sideArchivePassword() const { return m_sideKey->password(); }
     // `archivePassword` is the user's data key; empty when he has none.
-    [[nodiscard]] QString userDataKey() const { return m_userDataKey; }
-    void setUserDataKey(const QString &archivePassword) { m_userDataKey = archivePassword; }
+    [[nodiscard]] QString userDataKey() const { return m_sideKey->dataKey(); }
+    void setUserDataKey(const QString &archivePassword) { m_sideKey->setDataKey(archivePassword); }
+    // The same, for stores that other threads use.
+    [[nodiscard]] std::shared_ptr<const SideKey> sideKey() const { return m_sideKey; }
     [[nodiscard]] sqlite3 *handle() const { return m_handle; }
     [[nodiscard]] QSqlDatabase connection() const;
     [[nodiscard]] TGnTbl *table(QStringView name) const;
@@ -91,8 +97,8 @@ private:
     void installValidators();
 
     QString m_appDir;
-    QString m_userDataKey;
     QString m_connectionName;
+    std::shared_ptr<SideKey> m_sideKey;
     sqlite3 *m_handle = nullptr;
     QList<TGnTbl *> m_tables;
 };

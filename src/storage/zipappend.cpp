@@ -23,16 +23,17 @@ constexpr qsizetype MaxEntries = 0xfffe;
 } // namespace
 
 ZipArchive::Result ZipAppend::plan(const QString &path, const QList<QByteArray> &dropped, quint64 adding,
-                                   const QByteArray &secret, bool *inPlace)
+                                   const Check &check, bool *inPlace)
 {
     *inPlace = false;
     m_path = path;
+    m_check = check;
     QFile file(path);
     bool plain = false;
     if (ZipArchive::Result read = readDirectory(file, &plain); !read.ok() || !plain)
         return read;
-    if (!secret.isEmpty()) {
-        if (ZipArchive::Result checked = checkPassword(file, secret); !checked.ok())
+    if (!check.secret.isEmpty()) {
+        if (ZipArchive::Result checked = checkPassword(file); !checked.ok())
             return checked;
     }
     QList<QByteArray> names;
@@ -71,16 +72,16 @@ ZipArchive::Result ZipAppend::readDirectory(QFile &file, bool *plain)
     return {};
 }
 
-ZipArchive::Result ZipAppend::checkPassword(QFile &file, const QByteArray &secret)
+ZipArchive::Result ZipAppend::checkPassword(QFile &file)
 {
-    const QByteArray tag = ZipKnown::tagOf(secret);
+    const QByteArray tag = ZipKnown::tagOf(m_check.secret);
     if (tag != m_known.passwordTag)
         m_known = ZipKnown::State{{}, tag, {}};
-    const ZipDirectory::Record *first = ZipPassword::firstEncrypted(m_old);
-    if (!first || m_known.opensAt.contains(first->localOffset))
+    const ZipDirectory::Record *checked = ZipPassword::checkedEntry(m_old, m_check.anchor);
+    if (!checked || m_known.opensAt.contains(checked->localOffset))
         return {};
     ZipArchive::Result result;
-    switch (ZipPassword::check(file, m_old, secret)) {
+    switch (ZipPassword::check(file, *checked, m_check.secret)) {
     case ZipPassword::Verdict::Opens:
         break;
     case ZipPassword::Verdict::Refused:
@@ -89,12 +90,12 @@ ZipArchive::Result ZipAppend::checkPassword(QFile &file, const QByteArray &secre
         ZipSupport::ArchivePtr archive;
         if (ZipArchive::Result opened = ZipSupport::openArchive(m_path, 0, &archive); !opened.ok())
             return opened;
-        result = ZipSupport::checkPassword(archive.get(), secret);
+        result = ZipSupport::checkPassword(archive.get(), m_check.secret, m_check.anchor);
         break;
     }
     }
     if (result.ok())
-        m_known.opensAt.insert(first->localOffset);
+        m_known.opensAt.insert(checked->localOffset);
     return result;
 }
 
@@ -109,8 +110,11 @@ bool ZipAppend::splice(const QByteArray &packed)
         local = added.offset();
         for (const ZipDirectory::Record &record : added.records()) {
             records << ZipDirectory::moved(record, m_old.offset() + record.localOffset);
-            // Added under the password the plan checked (none for a removal).
-            if (!m_known.passwordTag.isEmpty())
+            // Added under the password the plan checked (none for a removal),
+            // unless the entries besides the anchor have a password of their own.
+            const bool underChecked = m_check.anchor.isEmpty()
+                                      || ZipDirectory::folded(record.name) == ZipDirectory::folded(m_check.anchor);
+            if (!m_known.passwordTag.isEmpty() && underChecked)
                 m_known.opensAt.insert(records.last().localOffset);
         }
     }

@@ -13,14 +13,20 @@ class QFile;
 class ZipAppend
 {
 public:
+    // The password an append is checked against (see ZipArchive::Passwords).
+    struct Check
+    {
+        QByteArray secret;
+        QByteArray anchor;
+    };
     // Reads the archive's directory, checks the local headers it points to and,
-    // given a `secret`, the password; what this process checked or wrote itself
+    // given a secret, the password; what this process checked or wrote itself
     // since the file last changed is not checked again. Ok with `*inPlace` false when the archive
     // is to be rewritten whole instead: zip64 or an unusual layout, or dead
     // space past a quarter of the data once the entries named `dropped`
     // (replaced or removed) are gone. `adding` bounds the size of what is added.
     [[nodiscard]] ZipArchive::Result plan(const QString &path, const QList<QByteArray> &dropped, quint64 adding,
-                                          const QByteArray &secret, bool *inPlace);
+                                          const Check &check, bool *inPlace);
     // Whether the plan drops an entry the archive holds.
     [[nodiscard]] bool drops() const { return m_kept.size() < m_old.records().size(); }
     // Takes the added entries: a zip in memory that holds just them.
@@ -30,9 +36,10 @@ public:
 private:
     // Reads the directory and checks its local headers, unless the file is known.
     [[nodiscard]] ZipArchive::Result readDirectory(QFile &file, bool *plain);
-    [[nodiscard]] ZipArchive::Result checkPassword(QFile &file, const QByteArray &secret);
+    [[nodiscard]] ZipArchive::Result checkPassword(QFile &file);
 
     QString m_path;
+    Check m_check;
     ZipDirectory m_old;
     QList<ZipDirectory::Record> m_kept;
     ZipKnown::State m_known; // of the file before, then of the file after the write

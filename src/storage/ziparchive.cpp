@@ -32,15 +32,16 @@ Result closeArchive(ArchivePtr archive, const QString &path)
 
 // The whole archive written anew beside the old one and renamed over it. This
 // also compacts the dead space that appends leave.
-Result rewrite(ArchivePtr archive, const QString &path, const Entries &entries, const QByteArray &secret)
+Result rewrite(ArchivePtr archive, const QString &path, const Entries &entries, const QList<QByteArray> &secrets)
 {
-    for (const auto &[entry, data] : entries) {
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const auto &[entry, data] = entries[i];
         const QByteArray name = entry.toUtf8();
         // A replaced entry would keep the old compression level: remove, then add.
         const zip_int64_t old = zip_name_locate(archive.get(), name.constData(), ZIP_FL_NOCASE);
         if (old >= 0 && zip_delete(archive.get(), zip_uint64_t(old)) != 0)
             return archiveError(archive.get());
-        if (Result added = addEntry(archive.get(), name, data, secret); !added.ok())
+        if (Result added = addEntry(archive.get(), name, data, secrets[i]); !added.ok())
             return added;
     }
     return closeArchive(std::move(archive), path);
@@ -153,6 +154,85 @@ Result readAesEntry(QFile &file, const ZipDirectory::Record &record, const QStri
     return consumeEntry(device, consume);
 }
 
+// Reads one entry of an open archive.
+Result readOpened(zip_t *archive, const QByteArray &name, const QString &password, const EntryConsumer &consume)
+{
+    const zip_int64_t index = zip_name_locate(archive, name.constData(), ZIP_FL_NOCASE);
+    if (index < 0)
+        return fail(Status::Missing, QString());
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return fail(Status::Damaged, errorText(zip_get_error(archive)));
+    if (st.size > MaxEntrySize)
+        return fail(Status::Damaged, QStringLiteral("entry larger than 2 GiB"));
+    const bool encrypted = isEncrypted(archive, zip_uint64_t(index));
+    zip_file_t *file = openEntry(archive, zip_uint64_t(index), password.toUtf8());
+    if (!file) {
+        const int code = zip_error_code_zip(zip_get_error(archive));
+        return fail(statusOfEntryError(code, encrypted), errorText(zip_get_error(archive)));
+    }
+    EntryDevice device(file, st.size, encrypted);
+    const Result result = consumeEntry(device, consume);
+    zip_fclose(file);
+    return result;
+}
+
+// An existing archive opened to read entries. The directory of a plain archive
+// is read here and only the local headers of the entries to read checked
+// against it: libzip's check of every entry would read each header of a
+// container that holds thousands. The entry's CRC or authentication code
+// guards its data. An AES entry of a plain archive is read without libzip
+// (ZipAesEntry); libzip opens the archive for the others.
+class EntryReader
+{
+public:
+    Result open(const QString &path, const QList<QByteArray> &entries)
+    {
+        if (Result existing = recoverExisting(path); !existing.ok())
+            return existing;
+        m_path = path;
+        m_file.setFileName(path);
+        m_plain = m_file.open(QIODevice::ReadOnly) && m_directory.read(m_file);
+        for (const QByteArray &entry : entries) {
+            ZipDirectory::Record *record = m_plain ? m_directory.find(entry) : nullptr;
+            if (record && !m_directory.checkLocalHeader(m_file, *record))
+                return fail(Status::Damaged, QStringLiteral("a local header disagrees with the central directory"));
+        }
+        return {};
+    }
+
+    // One of the entries given to open().
+    Result read(const QByteArray &name, const QString &password, const EntryConsumer &consume)
+    {
+        const ZipDirectory::Record *record = m_plain ? m_directory.find(name) : nullptr;
+        if (record && ZipAesEntry::reads(*record))
+            return readAesEntry(m_file, *record, password, consume);
+        if (!m_archive) {
+            if (Result opened = openArchive(m_path, m_plain ? ZIP_RDONLY : ZIP_RDONLY | ZIP_CHECKCONS, &m_archive);
+                !opened.ok())
+                return opened;
+        }
+        return readOpened(m_archive.get(), name, password, consume);
+    }
+
+private:
+    QString m_path;
+    QFile m_file;
+    ZipDirectory m_directory;
+    bool m_plain = false;
+    ArchivePtr m_archive;
+};
+
+// A consumer that keeps the whole entry.
+EntryConsumer into(QByteArray *data)
+{
+    return [data](QIODevice *device, QString *) {
+        *data = device->readAll();
+        return true;
+    };
+}
+
 // The names of a plain archive's directory, without libzip reading every local
 // header; false when libzip is to list them (another layout, or names it
 // would convert from another encoding).
@@ -172,63 +252,44 @@ bool directoryNames(const QString &path, QStringList *names)
 
 } // namespace
 
-// The directory of a plain archive is read here and only the local header of
-// the entry checked against it: libzip's check of every entry would read each
-// header of a container that holds thousands. The entry's CRC or
-// authentication code guards its data. An AES entry of a plain archive is read
-// without libzip (ZipAesEntry).
 Result readEntry(const QString &path, const QString &entry, const QString &password,
                  const EntryConsumer &consume)
 {
     const QByteArray name = entry.toUtf8();
-    if (Result existing = recoverExisting(path); !existing.ok())
-        return existing;
-    int flags = ZIP_RDONLY | ZIP_CHECKCONS;
-    QFile plain(path);
-    ZipDirectory directory;
-    if (plain.open(QIODevice::ReadOnly) && directory.read(plain)) {
-        ZipDirectory::Record *record = directory.find(name);
-        if (record && !directory.checkLocalHeader(plain, *record))
-            return fail(Status::Damaged, QStringLiteral("a local header disagrees with the central directory"));
-        if (record && ZipAesEntry::reads(*record))
-            return readAesEntry(plain, *record, password, consume);
-        flags = ZIP_RDONLY;
-    }
-    plain.close();
-    ArchivePtr archive;
-    if (Result opened = openArchive(path, flags, &archive); !opened.ok())
+    EntryReader reader;
+    if (Result opened = reader.open(path, {name}); !opened.ok())
         return opened;
-    const zip_int64_t index = zip_name_locate(archive.get(), name.constData(), ZIP_FL_NOCASE);
-    if (index < 0)
-        return fail(Status::Missing, QString());
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(archive.get(), zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-        return fail(Status::Damaged, errorText(zip_get_error(archive.get())));
-    if (st.size > MaxEntrySize)
-        return fail(Status::Damaged, QStringLiteral("entry larger than 2 GiB"));
-    const bool encrypted = isEncrypted(archive.get(), zip_uint64_t(index));
-    zip_file_t *file = openEntry(archive.get(), zip_uint64_t(index), password.toUtf8());
-    if (!file) {
-        const int code = zip_error_code_zip(zip_get_error(archive.get()));
-        return fail(statusOfEntryError(code, encrypted), errorText(zip_get_error(archive.get())));
-    }
-    EntryDevice device(file, st.size, encrypted);
-    const Result result = consumeEntry(device, consume);
-    zip_fclose(file);
-    return result;
+    return reader.read(name, password, consume);
 }
 
 Result readEntry(const QString &path, const QString &entry, const QString &password, QByteArray *data)
 {
     data->clear();
-    const Result result = readEntry(path, entry, password, [data](QIODevice *device, QString *) {
-        *data = device->readAll();
-        return true;
-    });
+    const Result result = readEntry(path, entry, password, into(data));
     if (!result.ok())
         data->clear();
     return result;
+}
+
+Result readEntries(const QString &path, const QStringList &entries, const QString &password, QList<QByteArray> *data)
+{
+    data->clear();
+    QList<QByteArray> names;
+    for (const QString &entry : entries)
+        names << entry.toUtf8();
+    EntryReader reader;
+    if (Result opened = reader.open(path, names); !opened.ok())
+        return opened;
+    QList<QByteArray> contents(names.size());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const Result result = reader.read(names[i], password, into(&contents[i]));
+        if (result.status == Status::Missing)
+            contents[i].clear();
+        else if (!result.ok())
+            return result;
+    }
+    *data = std::move(contents);
+    return {};
 }
 
 Result writeEntry(const QString &path, const QString &entry, const QString &password, const QByteArray &data)
@@ -236,11 +297,26 @@ Result writeEntry(const QString &path, const QString &entry, const QString &pass
     return writeEntries(path, {{entry, data}}, password);
 }
 
+QString Passwords::of(const QString &entry) const
+{
+    const bool own = !anchor.isEmpty() && entry.compare(anchor, Qt::CaseInsensitive) != 0;
+    return own ? entries : archive;
+}
+
 Result writeEntries(const QString &path, const Entries &entries, const QString &password)
+{
+    return writeEntries(path, entries, Passwords{password, {}, password});
+}
+
+Result writeEntries(const QString &path, const Entries &entries, const Passwords &passwords)
 {
     if (Result rolledBack = recover(path); !rolledBack.ok())
         return rolledBack;
-    const QByteArray secret = password.toUtf8();
+    const QByteArray secret = passwords.archive.toUtf8();
+    const QByteArray anchor = passwords.anchor.toUtf8();
+    QList<QByteArray> secrets;
+    for (const auto &[entry, data] : entries)
+        secrets << passwords.of(entry).toUtf8();
     if (!entries.isEmpty() && QFileInfo::exists(path)) {
         QList<QByteArray> names;
         quint64 adding = 0;
@@ -250,11 +326,11 @@ Result writeEntries(const QString &path, const Entries &entries, const QString &
         }
         ZipAppend append;
         bool inPlace = false;
-        if (Result planned = append.plan(path, names, adding, secret, &inPlace); !planned.ok())
+        if (Result planned = append.plan(path, names, adding, {secret, anchor}, &inPlace); !planned.ok())
             return planned;
         if (inPlace) {
             QByteArray packed;
-            if (Result packedOk = packEntries(entries, secret, &packed); !packedOk.ok())
+            if (Result packedOk = packEntries(entries, secrets, &packed); !packedOk.ok())
                 return packedOk;
             if (append.splice(packed))
                 return append.commit();
@@ -263,11 +339,11 @@ Result writeEntries(const QString &path, const Entries &entries, const QString &
     ArchivePtr archive;
     if (Result opened = openArchive(path, ZIP_CREATE | ZIP_CHECKCONS, &archive); !opened.ok())
         return opened;
-    if (!password.isEmpty()) {
-        if (Result checked = checkPassword(archive.get(), secret); !checked.ok())
+    if (!secret.isEmpty()) {
+        if (Result checked = checkPassword(archive.get(), secret, anchor); !checked.ok())
             return checked;
     }
-    return rewrite(std::move(archive), path, entries, secret);
+    return rewrite(std::move(archive), path, entries, secrets);
 }
 
 Result removeEntry(const QString &path, const QString &entry)

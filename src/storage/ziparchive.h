@@ -46,6 +46,10 @@ using EntryConsumer = std::function<bool(QIODevice *entry, QString *why)>;
 // The whole entry in memory.
 [[nodiscard]] Result readEntry(const QString &path, const QString &entry, const QString &password,
                                QByteArray *data);
+// Several entries of one archive, which is opened once: each entry's content at
+// its position, empty for a missing entry. Missing when the file does not exist.
+[[nodiscard]] Result readEntries(const QString &path, const QStringList &entries, const QString &password,
+                                 QList<QByteArray> *data);
 // Adds or replaces the entry; creates the archive when the file does not exist.
 // Refuses (WrongPassword) when the password does not open the archive's existing
 // encrypted entries, and (Damaged) an archive it cannot read whole. The entry is
@@ -57,6 +61,20 @@ using EntryConsumer = std::function<bool(QIODevice *entry, QString *why)>;
 // As writeEntry, for several entries (names distinct) in one write of the archive.
 using Entries = QList<std::pair<QString, QByteArray>>;
 [[nodiscard]] Result writeEntries(const QString &path, const Entries &entries, const QString &password);
+// The passwords of an archive whose entries belong to several owners: the
+// entry `anchor` is under `archive`, which is checked against it (the first
+// encrypted entry while there is no anchor), and the entries written besides
+// it go under `entries`.
+struct Passwords
+{
+    QString archive;
+    QString anchor;
+    QString entries;
+
+    // The password the entry is under.
+    [[nodiscard]] QString of(const QString &entry) const;
+};
+[[nodiscard]] Result writeEntries(const QString &path, const Entries &entries, const Passwords &passwords);
 // Removes the entry; Missing when it was not there.
 [[nodiscard]] Result removeEntry(const QString &path, const QString &entry);
 [[nodiscard]] Result entryNames(const QString &path, QStringList *names);

@@ -54,25 +54,28 @@ QByteArray deriveKeys(const QByteArray &password, const QByteArray &salt, const 
     return keys;
 }
 
-const ZipDirectory::Record *firstEncrypted(const ZipDirectory &directory)
+const ZipDirectory::Record *checkedEntry(const ZipDirectory &directory, const QByteArray &anchor)
 {
+    const auto encrypted = [](const ZipDirectory::Record &record) { return (u16(record.bytes, 8) & EncryptedFlag) != 0; };
+    const QByteArray folded = ZipDirectory::folded(anchor);
     for (const ZipDirectory::Record &record : directory.records()) {
-        if (u16(record.bytes, 8) & EncryptedFlag)
+        if (!anchor.isEmpty() && encrypted(record) && ZipDirectory::folded(record.name) == folded)
+            return &record;
+    }
+    for (const ZipDirectory::Record &record : directory.records()) {
+        if (encrypted(record))
             return &record;
     }
     return nullptr;
 }
 
-Verdict check(QFile &file, const ZipDirectory &directory, const QByteArray &password)
+Verdict check(QFile &file, const ZipDirectory::Record &entry, const QByteArray &password)
 {
-    const ZipDirectory::Record *record = firstEncrypted(directory);
-    if (!record)
-        return Verdict::Opens;
-    const std::optional<AesField> field = aesField(record->bytes);
+    const std::optional<AesField> field = aesField(entry.bytes);
     if (!field)
         return Verdict::Unknown;
     QByteArray head(field->saltSize() + 2, Qt::Uninitialized);
-    if (::pread(file.handle(), head.data(), size_t(head.size()), off_t(record->dataOffset)) != head.size())
+    if (::pread(file.handle(), head.data(), size_t(head.size()), off_t(entry.dataOffset)) != head.size())
         return Verdict::Unknown;
     const QByteArray keys = deriveKeys(password, head.left(field->saltSize()), *field);
     if (keys.isEmpty())

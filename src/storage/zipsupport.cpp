@@ -130,10 +130,12 @@ bool isEncrypted(zip_t *archive, zip_uint64_t index)
 }
 
 // Opening an entry checks the password verifier.
-Result checkPassword(zip_t *archive, const QByteArray &password)
+Result checkPassword(zip_t *archive, const QByteArray &password, const QByteArray &anchor)
 {
+    const zip_int64_t anchorAt = anchor.isEmpty() ? -1 : zip_name_locate(archive, anchor.constData(), ZIP_FL_NOCASE);
+    const bool anchored = anchorAt >= 0 && isEncrypted(archive, zip_uint64_t(anchorAt));
     const zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
+    for (zip_int64_t i = anchored ? anchorAt : 0; i < count; ++i) {
         if (!isEncrypted(archive, zip_uint64_t(i)))
             continue;
         zip_file_t *file = zip_fopen_index_encrypted(archive, zip_uint64_t(i), 0, password.constData());
@@ -165,7 +167,7 @@ Result addEntry(zip_t *archive, const QByteArray &name, const QByteArray &data, 
     return {};
 }
 
-Result packEntries(const ZipArchive::Entries &entries, const QByteArray &secret, QByteArray *zip)
+Result packEntries(const ZipArchive::Entries &entries, const QList<QByteArray> &secrets, QByteArray *zip)
 {
     zip_error_t error;
     zip_error_init(&error);
@@ -183,8 +185,8 @@ Result packEntries(const ZipArchive::Entries &entries, const QByteArray &secret,
     }
     // The archive owns the source now; the extra reference keeps it past zip_close.
     zip_source_keep(buffer.get());
-    for (const auto &[name, data] : entries) {
-        if (Result added = addEntry(archive.get(), name.toUtf8(), data, secret); !added.ok())
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (Result added = addEntry(archive.get(), entries[i].first.toUtf8(), entries[i].second, secrets[i]); !added.ok())
             return added;
     }
     if (zip_close(archive.get()) != 0)

@@ -26,15 +26,17 @@ ZipArchive::Status statusOfEntryError(int code, bool encrypted);
 
 ZipArchive::Result openArchive(const QString &path, int flags, ArchivePtr *archive);
 bool isEncrypted(zip_t *archive, zip_uint64_t index);
-// Whether the password opens the archive's first encrypted entry (an archive
-// without one accepts any password).
-ZipArchive::Result checkPassword(zip_t *archive, const QByteArray &password);
+// Whether the password opens the archive's encrypted entry `anchor`, or its
+// first encrypted entry when it has no such entry (an archive without one
+// accepts any password).
+ZipArchive::Result checkPassword(zip_t *archive, const QByteArray &password, const QByteArray &anchor = {});
 
 // Adds `data` as the entry `name`, deflated at level 1, stamped with the time of
 // now and encrypted with AES-256 under a non-empty `secret`.
 ZipArchive::Result addEntry(zip_t *archive, const QByteArray &name, const QByteArray &data, const QByteArray &secret);
-// A zip in memory holding just `entries`, each written as addEntry writes it.
-ZipArchive::Result packEntries(const ZipArchive::Entries &entries, const QByteArray &secret, QByteArray *zip);
+// A zip in memory holding just `entries`, each written as addEntry writes it
+// under the secret at its position in `secrets`.
+ZipArchive::Result packEntries(const ZipArchive::Entries &entries, const QList<QByteArray> &secrets, QByteArray *zip);
 
 // Writes all of `bytes` at `offset` of the open file `fd`.
 bool writeAt(int fd, const QByteArray &bytes, quint64 offset);

@@ -62,6 +62,22 @@ QDateTime at(int year, int month, int day, int hour = 0, int minute = 0, int sec
 
 const QDateTime December5 = at(2003, 12, 5, 14, 7, 9);
 
+// The store of a user whose entries are under his data key.
+MessageStore keyedStore(const StoreFixture &f, const QString &dataKey)
+{
+    auto key = std::make_shared<SideKey>(Password);
+    key->setDataKey(dataKey);
+    return MessageStore(MessageContainers(f.containers.appDir(), std::move(key)));
+}
+
+QByteArray loadedBy(const MessageStore &store, const MessageKey &key)
+{
+    QByteArray content;
+    StoreError error;
+    const bool found = store.load(key, &content, &error);
+    return error.isError() ? QByteArray("error: ") + error.describe().toUtf8() : found ? content : QByteArray("none");
+}
+
 } // namespace
 
 class TestMessageStore : public QObject
@@ -90,6 +106,9 @@ private slots:
     void workersStoreTogether();
     void severalMessagesInOneRewrite();
     void severalMessagesReadBack();
+    void usersWithDataKeysShareAContainer();
+    void dataKeyIgnoresEntriesWithoutRecord();
+    void storedMailMovesToTheDataKeyAndBack();
 };
 
 void TestMessageStore::namingRule_data()
@@ -503,6 +522,112 @@ void TestMessageStore::severalMessagesReadBack()
     int taken = 0;
     f.store.loadAll(keys, [&](qsizetype, const QByteArray &) { return ++taken < 2; });
     QCOMPARE(taken, 2);
+}
+
+void TestMessageStore::usersWithDataKeysShareAContainer()
+{
+    StoreFixture f;
+    const MessageStore wang = keyedStore(f, QStringLiteral("wang's key"));
+    const MessageStore zhao = keyedStore(f, QStringLiteral("zhao's key"));
+    const MessageKey common = MessageKey::fetched(December5, QStringLiteral("news"), 9, QStringLiteral("a@b.c"));
+    const MessageKey own = MessageKey::fetched(December5.addSecs(60), QStringLiteral("pay"), 7, QStringLiteral("d@e.f"));
+    // Each user in turn, so that the record is rewritten after entries of others.
+    QVERIFY(!wang.store(common, "wang's copy").isError());
+    QVERIFY(!f.store.store(common, "shared copy").isError());
+    QVERIFY(!wang.store(own, "wang's own").isError());
+    QVERIFY(!zhao.store(common, "zhao's copy").isError());
+    QVERIFY(!f.store.store(own, "a shared one").isError());
+
+    QCOMPARE(loadedBy(wang, common), QByteArray("wang's copy"));
+    QCOMPARE(loadedBy(zhao, common), QByteArray("zhao's copy"));
+    QCOMPARE(f.loaded(common), QByteArray("shared copy"));
+    QCOMPARE(loadedBy(wang, own), QByteArray("wang's own"));
+    QCOMPARE(loadedBy(zhao, own), QByteArray("none"));
+    QVERIFY(!zhao.contains(own));
+
+    // Wang's entries open with his key alone.
+    const QString container = common.container();
+    int his = 0;
+    for (const QString &entry : f.entries(container)) {
+        QByteArray content;
+        if (!ZipArchive::readEntry(f.file(container), entry, QStringLiteral("wang's key"), &content).ok())
+            continue;
+        ++his;
+        QVERIFY(content.startsWith("wang's"));
+        for (const QString &other : {Password, QStringLiteral("zhao's key"), QString()})
+            QVERIFY(!ZipArchive::readEntry(f.file(container), entry, other, &content).ok());
+    }
+    QCOMPARE(his, 2);
+
+    // The shared password still guards the container: a wrong one changes nothing.
+    auto wrong = std::make_shared<SideKey>(QStringLiteral("not it"));
+    wrong->setDataKey(QStringLiteral("wang's key"));
+    const QByteArray before = f.bytes(container);
+    const MessageKey more = MessageKey::fetched(December5.addSecs(120), QStringLiteral("x"), 1, QStringLiteral("g@h.i"));
+    QCOMPARE(MessageStore(MessageContainers(f.containers.appDir(), wrong)).store(more, "x").kind,
+             StoreError::WrongPassword);
+    QCOMPARE(f.bytes(container), before);
+}
+
+void TestMessageStore::dataKeyIgnoresEntriesWithoutRecord()
+{
+    // An entry from before records were kept is under the shared password:
+    // never a message of a user with a data key.
+    StoreFixture f;
+    const MessageKey old = MessageKey::fetched(December5, QStringLiteral("abc"), 9, QStringLiteral("a@b.c"));
+    QVERIFY(!f.containers.AddMsgFile(old.container(), old.ruleEntry(), "older message").isError());
+    const MessageStore wang = keyedStore(f, QStringLiteral("wang's key"));
+    QVERIFY(!wang.contains(old));
+    QString entry;
+    QVERIFY(!wang.store(old, "his message", {}, &entry).isError());
+    QVERIFY(entry != old.ruleEntry());
+    QCOMPARE(loadedBy(wang, old), QByteArray("his message"));
+    QCOMPARE(f.loaded(old), QByteArray("older message"));
+}
+
+void TestMessageStore::storedMailMovesToTheDataKeyAndBack()
+{
+    StoreFixture f;
+    // An entry without record, a composed body with its attachment list, and a
+    // message of which another user holds a copy too.
+    const MessageKey old = MessageKey::fetched(December5, QStringLiteral("abc"), 9, QStringLiteral("a@b.c"));
+    QVERIFY(!f.containers.AddMsgFile(old.container(), old.ruleEntry(), "older message").isError());
+    const MessageKey sent = MessageKey::composed(December5.addSecs(5), QStringLiteral("report"), 6);
+    QVERIFY(!f.store.store(sent, "report", {QStringLiteral("/home/wang/a.pdf")}).isError());
+    const MessageKey common = MessageKey::fetched(December5.addSecs(9), QStringLiteral("news"), 4, QStringLiteral("n@e.ws"));
+    QVERIFY(!f.store.store(common, "news").isError());
+    const QList<MessageKey> his{old, sent, sent, common}; // two recipients of one body: two rows
+    const QString container = old.container();
+
+    const MessageStore wang = keyedStore(f, QStringLiteral("wang's key"));
+    QVERIFY(!wang.moveFrom({}, his, {common.identity()}).isError());
+    QCOMPARE(loadedBy(wang, old), QByteArray("older message"));
+    QCOMPARE(loadedBy(wang, sent), QByteArray("report"));
+    QCOMPARE(wang.attachmentList(sent), QStringList{QStringLiteral("/home/wang/a.pdf")});
+    QCOMPARE(loadedBy(wang, common), QByteArray("news"));
+    // Only the copy another user lists stays under the shared password.
+    QCOMPARE(loadedBy(f.store, old), QByteArray("none"));
+    QCOMPARE(loadedBy(f.store, sent), QByteArray("none"));
+    QCOMPARE(f.loaded(common), QByteArray("news"));
+    QStringList shared;
+    for (const QString &entry : f.entries(container)) {
+        QByteArray content;
+        if (entry != NameIndex::entryName() && ZipArchive::readEntry(f.file(container), entry, Password, &content).ok())
+            shared << QString::fromUtf8(content);
+    }
+    QCOMPARE(shared, QStringList{QStringLiteral("news")});
+
+    // A second run finds everything moved and writes nothing.
+    const QByteArray moved = f.bytes(container);
+    QVERIFY(!wang.moveFrom({}, his, {common.identity()}).isError());
+    QCOMPARE(f.bytes(container), moved);
+
+    // Back under the shared password: his messages are found as before.
+    QVERIFY(!f.store.moveFrom(QStringLiteral("wang's key"), his).isError());
+    QCOMPARE(f.loaded(old), QByteArray("older message"));
+    QCOMPARE(f.loaded(sent), QByteArray("report"));
+    QCOMPARE(f.store.attachmentList(sent), QStringList{QStringLiteral("/home/wang/a.pdf")});
+    QCOMPARE(f.loaded(common), QByteArray("news"));
 }
 
 QTEST_GUILESS_MAIN(TestMessageStore)

@@ -6,6 +6,7 @@
 #include "storage/tdm.h"
 #include "storage/zipdirectory.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,6 +36,13 @@ inline QMap<QByteArray, QByteArray> storedEntries(const QString &archive)
         entries.insert(record.name, file.read(qint64(record.span)));
     }
     return entries;
+}
+
+// The file's modification time and bytes.
+inline std::pair<QDateTime, QByteArray> stamped(const QString &path)
+{
+    QFile file(path);
+    return {QFileInfo(path).lastModified(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray()};
 }
 
 // Files a change of key writes beside the archive.

@@ -1,4 +1,6 @@
 #include "keyedarchive.h"
+#include "mail/messagestore.h"
+#include "mail/nameindex.h"
 #include "shell/changepassword.h"
 #include "shell/datakey.h"
 #include "shell/login.h"
@@ -36,6 +38,21 @@ QString photosOf(const ShellFixture &f, const QString &user)
 
 const QString Photo = QStringLiteral("face.png");
 const QByteArray PhotoBytes = QByteArrayLiteral("\x89PNG picture");
+const QString NoteEntry = QStringLiteral("note7.txt");
+const QByteArray NoteBytes = QByteArrayLiteral("<p>the bank's number</p>");
+const MessageKey Mail = MessageKey::fetched(QDateTime(QDate(2026, 3, 4), QTime(9, 30, 5)), QStringLiteral("payslip"),
+                                            2048, QStringLiteral("hr@example.com"));
+const QByteArray MailBytes = QByteArrayLiteral("Subject: payslip\r\n\r\nsalary");
+
+QString noteArchiveOf(const QString &user)
+{
+    return MessageContainers::ofDataFolder(AppDir()).containerFile(MessageContainers::noteArchive(user, 1));
+}
+
+QString mailContainer()
+{
+    return MessageContainers::ofDataFolder(AppDir()).containerFile(Mail.container());
+}
 
 ZipArchive::Status readWith(const QString &archive, const QString &entry, const QString &password)
 {
@@ -62,20 +79,99 @@ void verifyTaskReadable(Tdm &data)
     data.Task->Close();
 }
 
-// The photo archive opens with the password the data module gives it, and with
-// nothing that can be had without the user's password when he has one.
-void verifyPhotosFollow(Tdm &data, const QString &photos, bool keyed)
+// Lists the message in the logged-in user's mail list, as fetching does.
+void listMail(Tdm &data, const QList<MessageKey> &keys = {Mail})
+{
+    QVERIFY(data.MailList->Open());
+    for (const MessageKey &key : keys) {
+        data.MailList->append();
+        data.MailList->setValue(u"SendTime", key.sendTime);
+        data.MailList->setValue(u"Title", key.title);
+        data.MailList->setValue(u"MailSize", key.size);
+        data.MailList->setValue(u"Sender", key.sender);
+        QVERIFY(data.MailList->post());
+    }
+    QVERIFY(data.MailList->Save());
+    data.MailList->Close();
+}
+
+// Many messages over three monthly containers, stored and listed: a move of
+// stored mail that takes a while.
+QList<MessageStore::Item> storeMuchMail(Tdm &data)
+{
+    QList<MessageStore::Item> items;
+    QList<MessageKey> keys;
+    for (int i = 0; i < 90; ++i) {
+        const QByteArray body = QByteArray::number(i).repeated(4000);
+        keys << MessageKey::fetched(QDateTime(QDate(2026, 4 + i % 3, 1 + i % 28), QTime(8, i % 60, i / 60)),
+                                    QStringLiteral("issue %1").arg(i), body.size(), QStringLiteral("list@example.com"));
+        items.append({keys.last(), body, {}});
+    }
+    for (const MessageStore::Stored &stored : MessageStore(MessageContainers::ofUser(data)).storeAll(items))
+        [&stored] { QVERIFY(!stored.error.isError()); }();
+    listMail(data, keys);
+    return items;
+}
+
+// Every message loads with the user's key, and none without it when he has one.
+void verifyMailFollows(Tdm &data, const QList<MessageStore::Item> &items, bool keyed)
+{
+    QList<MessageKey> keys;
+    for (const MessageStore::Item &item : items)
+        keys << item.key;
+    int loaded = 0;
+    MessageStore(MessageContainers::ofUser(data)).loadAll(keys, [&](qsizetype i, const QByteArray &content) {
+        loaded += content == items[i].content;
+        return true;
+    });
+    QCOMPARE(loaded, items.size());
+    if (keyed) {
+        const MessageStore shared(MessageContainers(AppDir(), Secrets::messageContainerPassword(AppDir())));
+        shared.loadAll(keys, [](qsizetype, const QByteArray &content) {
+            [&content] { QVERIFY(content.isEmpty()); }();
+            return true;
+        });
+    }
+}
+
+// What the logged-in user keeps beside his archive, stored as the modules
+// store it now: a photo, a note text and a message his list names.
+void storeSideData(Tdm &data, const QString &photos)
+{
+    QVERIFY(ZipArchive::writeEntry(photos, Photo, data.sideArchivePassword(), PhotoBytes).ok());
+    const MessageContainers containers = MessageContainers::ofUser(data);
+    QVERIFY(!containers.AddMsgFile(MessageContainers::noteArchive(CurUserName(), 1), NoteEntry, NoteBytes).isError());
+    QVERIFY(!MessageStore(containers).store(Mail, MailBytes).isError());
+    listMail(data);
+}
+
+// The side archives open with the password the data module gives them, and
+// with nothing that can be had without the user's password when he has one.
+void verifySideDataFollows(Tdm &data, const QString &photos, bool keyed)
 {
     const QString fixed = Secrets::messageContainerPassword(AppDir());
     QCOMPARE(data.sideArchivePassword(), keyed ? data.UserDB->password() : fixed);
     QByteArray read;
     QVERIFY(ZipArchive::readEntry(photos, Photo, data.sideArchivePassword(), &read).ok());
     QCOMPARE(read, PhotoBytes);
+    const QString notes = noteArchiveOf(CurUserName());
+    QVERIFY(ZipArchive::readEntry(notes, NoteEntry, data.sideArchivePassword(), &read).ok());
+    QCOMPARE(read, NoteBytes);
+    QVERIFY(MessageStore(MessageContainers::ofUser(data)).load(Mail, &read));
+    QCOMPARE(read, MailBytes);
     if (keyed) {
-        for (const QString &key : {fixed, Users::archiveKey(AppDir(), CurUserName()), QString()})
+        // His entry, as the shared record of the container names it.
+        QVERIFY(ZipArchive::readEntry(mailContainer(), NameIndex::entryName(), fixed, &read).ok());
+        const QString entry = NameIndex::parse(read)->entryFor(MessageStore::identityOf(Mail, data.userDataKey()));
+        QVERIFY(!entry.isEmpty());
+        for (const QString &key : {fixed, Users::archiveKey(AppDir(), CurUserName()), QString()}) {
             QVERIFY(readWith(photos, Photo, key) != ZipArchive::Status::Ok);
+            QVERIFY(readWith(notes, NoteEntry, key) != ZipArchive::Status::Ok);
+            QVERIFY(readWith(mailContainer(), entry, key) != ZipArchive::Status::Ok);
+        }
     }
     QCOMPARE(KeyedArchive::stagingFiles(photos), 0);
+    QCOMPARE(KeyedArchive::stagingFiles(notes), 0);
 }
 
 // How long the child takes to set and remove the password once each.
@@ -105,9 +201,10 @@ private slots:
     void olderArchiveWithPasswordIsProtectedAtLogin();
     void interruptedChangesFinishAtLogin();
     void killedKeyChangeLeavesReadableArchive();
-    void photoArchiveFollowsThePassword();
-    void interruptedPhotoMoveFinishesAtLogin_data();
-    void interruptedPhotoMoveFinishesAtLogin();
+    void sideArchivesFollowThePassword();
+    void sharedMessageStaysWithTheOtherUser();
+    void interruptedSideMoveFinishesAtLogin_data();
+    void interruptedSideMoveFinishesAtLogin();
 };
 
 void TestArchiveKeys::dataKeyWrapping()
@@ -245,9 +342,9 @@ void TestArchiveKeys::olderArchiveWithPasswordIsProtectedAtLogin()
     ShellFixture f;
     createWithTask(*f.data, QStringLiteral("Wang"), QString());
     const QString archive = archiveOf(f, QStringLiteral("Wang"));
-    KeyedArchive::writePasswordRecord(*f.data, PasswordHash::make(QStringLiteral("pw")));
     const QString photos = photosOf(f, QStringLiteral("Wang"));
-    QVERIFY(ZipArchive::writeEntry(photos, Photo, Secrets::messageContainerPassword(AppDir()), PhotoBytes).ok());
+    storeSideData(*f.data, photos);
+    KeyedArchive::writePasswordRecord(*f.data, PasswordHash::make(QStringLiteral("pw")));
     LoginController login(*f.data);
     QCOMPARE(login.login(QStringLiteral("Wang"), {}, QStringLiteral("no")).outcome, Outcome::WrongPassword);
     QVERIFY(UserKeys::wrappedKey(archive).isEmpty());
@@ -256,7 +353,7 @@ void TestArchiveKeys::olderArchiveWithPasswordIsProtectedAtLogin()
     QCOMPARE(readWith(archive, QStringLiteral("Task"), Users::archiveKey(AppDir(), QStringLiteral("Wang"))),
              ZipArchive::Status::WrongPassword);
     verifyTaskReadable(*f.data);
-    verifyPhotosFollow(*f.data, photos, true);
+    verifySideDataFollows(*f.data, photos, true);
 }
 
 void TestArchiveKeys::interruptedChangesFinishAtLogin()
@@ -298,7 +395,8 @@ void TestArchiveKeys::killedKeyChangeLeavesReadableArchive()
                                    Users::archiveKey(AppDir(), QStringLiteral("Wang")), ballast)
                 .ok());
     const QString photos = photosOf(f, QStringLiteral("Wang"));
-    QVERIFY(ZipArchive::writeEntry(photos, Photo, Secrets::messageContainerPassword(AppDir()), PhotoBytes).ok());
+    storeSideData(*f.data, photos);
+    const QList<MessageStore::Item> mail = storeMuchMail(*f.data);
     QRandomGenerator random(20261213);
     int cycleMs = 0; // a password set and removed again: the span the kills are spread over
     int staged = 0;
@@ -329,7 +427,8 @@ void TestArchiveKeys::killedKeyChangeLeavesReadableArchive()
         QCOMPARE(read, ballast);
         const bool hasKey = !UserKeys::wrappedKey(archive).isEmpty();
         QCOMPARE(hasKey, !KeyedArchive::passwordRecord(*f.data).isEmpty());
-        verifyPhotosFollow(*f.data, photos, hasKey);
+        verifySideDataFollows(*f.data, photos, hasKey);
+        verifyMailFollows(*f.data, mail, hasKey);
         keyed += hasKey;
         f.data->closeUserTables();
         f.data->User->Close();
@@ -339,59 +438,104 @@ void TestArchiveKeys::killedKeyChangeLeavesReadableArchive()
     QVERIFY2(keyed > 0 && keyed < 30, "the child never changed the key");
 }
 
-void TestArchiveKeys::photoArchiveFollowsThePassword()
+void TestArchiveKeys::sideArchivesFollowThePassword()
 {
     ShellFixture f;
     createWithTask(*f.data, QStringLiteral("Li"), QString());
     const QString photos = photosOf(f, QStringLiteral("Li"));
     QVERIFY(LoginController::loginWithoutWindow(*f.data));
     // Without a password: the fixed password, as it always was.
-    QVERIFY(ZipArchive::writeEntry(photos, Photo, f.data->sideArchivePassword(), PhotoBytes).ok());
-    verifyPhotosFollow(*f.data, photos, false);
+    storeSideData(*f.data, photos);
+    verifySideDataFollows(*f.data, photos, false);
 
     ChangePasswordController change(*f.data);
     QCOMPARE(change.change({}, QStringLiteral("pw"), QStringLiteral("pw")), Change::Changed);
-    verifyPhotosFollow(*f.data, photos, true);
-    // A password change wraps the key anew and leaves the photos as they are.
-    const QByteArray before = KeyedArchive::storedEntries(photos).value(Photo.toUtf8());
+    verifySideDataFollows(*f.data, photos, true);
+    // No copy of his message stays under the shared password.
+    const QString fixed = Secrets::messageContainerPassword(AppDir());
+    QStringList entries;
+    QVERIFY(ZipArchive::entryNames(mailContainer(), &entries).ok());
+    for (const QString &entry : std::as_const(entries)) {
+        if (entry != NameIndex::entryName())
+            QVERIFY2(readWith(mailContainer(), entry, fixed) != ZipArchive::Status::Ok, qPrintable(entry));
+    }
+    QByteArray read;
+    QVERIFY(!MessageStore(MessageContainers(AppDir(), fixed)).load(Mail, &read));
+    // A password change wraps the key anew and leaves the side archives as they are.
+    const QStringList sideFiles{photos, noteArchiveOf(QStringLiteral("Li")), mailContainer()};
+    QList<std::pair<QDateTime, QByteArray>> before;
+    for (const QString &file : sideFiles)
+        before << KeyedArchive::stamped(file);
+    QTest::qWait(20); // a rewrite would show in the modification time
     QCOMPARE(change.change(QStringLiteral("pw"), QStringLiteral("new"), QStringLiteral("new")), Change::Changed);
-    QCOMPARE(KeyedArchive::storedEntries(photos).value(Photo.toUtf8()), before);
+    for (qsizetype i = 0; i < sideFiles.size(); ++i)
+        QCOMPARE(KeyedArchive::stamped(sideFiles[i]), before[i]);
 
     LoginController login(*f.data);
     QCOMPARE(login.login(QStringLiteral("Li"), {}, QStringLiteral("pw")).outcome, Outcome::WrongPassword);
     QCOMPARE(f.data->sideArchivePassword(), Secrets::messageContainerPassword(AppDir()));
     QCOMPARE(login.login(QStringLiteral("Li"), {}, QStringLiteral("new")).outcome, Outcome::LoggedIn);
-    verifyPhotosFollow(*f.data, photos, true);
+    verifySideDataFollows(*f.data, photos, true);
 
     QCOMPARE(change.change(QStringLiteral("new"), {}, {}), Change::Changed);
-    verifyPhotosFollow(*f.data, photos, false);
+    verifySideDataFollows(*f.data, photos, false);
     QVERIFY(LoginController::loginWithoutWindow(*f.data));
-    verifyPhotosFollow(*f.data, photos, false);
+    verifySideDataFollows(*f.data, photos, false);
 }
 
-void TestArchiveKeys::interruptedPhotoMoveFinishesAtLogin_data()
+void TestArchiveKeys::sharedMessageStaysWithTheOtherUser()
+{
+    // Li and Wang, neither with a password, both fetched the same message: it is stored once.
+    ShellFixture f;
+    createWithTask(*f.data, QStringLiteral("Li"), QString());
+    listMail(*f.data);
+    QVERIFY(!MessageStore(MessageContainers::ofUser(*f.data)).store(Mail, MailBytes).isError());
+    createWithTask(*f.data, QStringLiteral("Wang"), QString());
+    const QString photos = photosOf(f, QStringLiteral("Wang"));
+    storeSideData(*f.data, photos);
+
+    // Wang's password gives him a copy of his own; Li keeps the shared one.
+    ChangePasswordController change(*f.data);
+    QCOMPARE(change.change({}, QStringLiteral("pw"), QStringLiteral("pw")), Change::Changed);
+    verifySideDataFollows(*f.data, photos, true);
+    const MessageStore shared(MessageContainers(AppDir(), Secrets::messageContainerPassword(AppDir())));
+    QByteArray read;
+    QVERIFY(shared.load(Mail, &read));
+    QCOMPARE(read, MailBytes);
+
+    // Without it again, Wang reads the shared copy.
+    QCOMPARE(change.change(QStringLiteral("pw"), {}, {}), Change::Changed);
+    verifySideDataFollows(*f.data, photos, false);
+    QVERIFY(shared.load(Mail, &read));
+    QCOMPARE(read, MailBytes);
+}
+
+void TestArchiveKeys::interruptedSideMoveFinishesAtLogin_data()
 {
     QTest::addColumn<bool>("removing");
-    QTest::addColumn<bool>("photosMoved");
-    QTest::newRow("set, photos not yet moved") << false << false;
+    QTest::addColumn<bool>("sideMoved");
+    QTest::newRow("set, side archives not yet moved") << false << false;
     QTest::newRow("removing, nothing moved yet") << true << false;
-    QTest::newRow("removing, photos moved, archive not yet") << true << true;
+    QTest::newRow("removing, side archives moved, archive not yet") << true << true;
 }
 
-void TestArchiveKeys::interruptedPhotoMoveFinishesAtLogin()
+void TestArchiveKeys::interruptedSideMoveFinishesAtLogin()
 {
     QFETCH(bool, removing);
-    QFETCH(bool, photosMoved);
+    QFETCH(bool, sideMoved);
     ShellFixture f;
     createWithTask(*f.data, QStringLiteral("Wang"), QStringLiteral("pw"));
     const QString photos = photosOf(f, QStringLiteral("Wang"));
     LoginController login(*f.data);
     QCOMPARE(login.login(QStringLiteral("Wang"), {}, QStringLiteral("pw")).outcome, Outcome::LoggedIn);
     const QString key = f.data->UserDB->password();
-    const QString fixed = Secrets::messageContainerPassword(AppDir());
-    // The photos under the key they had when the change was cut short, and a half-written new file.
-    const bool underKey = removing && !photosMoved;
-    QVERIFY(ZipArchive::writeEntry(photos, Photo, underKey ? key : fixed, PhotoBytes).ok());
+    // The side archives under the key they had when the change was cut short,
+    // and a half-written new file.
+    const bool underKey = removing && !sideMoved;
+    f.data->setUserDataKey(underKey ? key : QString());
+    storeSideData(*f.data, photos);
+    if (!underKey)
+        QVERIFY(!f.data->UserDB->removeEntry(UserKeys::MovedMark).isError());
     QFile staging(ArchiveRekey::stagingPath(photos));
     QVERIFY(staging.open(QIODevice::WriteOnly) && staging.write("PK\3\4 half") > 0);
     staging.close();
@@ -399,7 +543,7 @@ void TestArchiveKeys::interruptedPhotoMoveFinishesAtLogin()
         KeyedArchive::writePasswordRecord(*f.data, QString());
     QCOMPARE(login.login(QStringLiteral("Wang"), {}, QStringLiteral("pw")).outcome, Outcome::LoggedIn);
     QCOMPARE(UserKeys::wrappedKey(archiveOf(f, QStringLiteral("Wang"))).isEmpty(), removing);
-    verifyPhotosFollow(*f.data, photos, !removing);
+    verifySideDataFollows(*f.data, photos, !removing);
     verifyTaskReadable(*f.data);
 }
 

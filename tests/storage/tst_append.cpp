@@ -5,6 +5,7 @@
 #include "storage/ziparchive.h"
 
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -84,6 +85,7 @@ private slots:
     void archiveOfOtherWritersTakesAppends_data();
     void archiveOfOtherWritersTakesAppends();
     void otherToolsReadAppendedArchive();
+    void entriesOfSeveralOwners();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -371,6 +373,44 @@ void TestAppend::otherToolsReadAppendedArchive()
     const QString out = m_dir->filePath(QStringLiteral("out"));
     QCOMPARE(runTool(sevenZip, {QStringLiteral("x"), QStringLiteral("-p") + Password, QStringLiteral("-o") + out, m_path}), 0);
     QCOMPARE(fileBytes(out + QStringLiteral("/T0")), QByteArray(2003, 'd'));
+}
+
+void TestAppend::entriesOfSeveralOwners()
+{
+    // A record under the archive's password and each owner's entries under his
+    // own, written in turns, in place and compacted.
+    const QString anchor = QStringLiteral("index");
+    const auto passwordsOf = [&anchor](const QString &owner) { return ZipArchive::Passwords{Password, anchor, owner}; };
+    QMap<QString, std::pair<QString, QByteArray>> written; // entry: owner, content
+    int appended = 0;
+    int compacted = 0;
+    for (int step = 0; step < 12; ++step) {
+        const QString owner = step % 2 ? QStringLiteral("key B") : QStringLiteral("key A");
+        const QString entry = QStringLiteral("E%1").arg(step % 5);
+        const QByteArray data = CrashPayload::bytes(step, 40 * 1024);
+        const ino_t inode = inodeOf(m_path);
+        const ZipArchive::Entries entries{{anchor, QByteArray::number(step)}, {entry, data}};
+        QVERIFY(ZipArchive::writeEntries(m_path, entries, passwordsOf(owner)).ok());
+        written.insert(entry, {owner, data});
+        (inodeOf(m_path) == inode ? appended : compacted) += step > 0;
+        QCOMPARE(content(m_path, anchor), QByteArray::number(step));
+        for (auto it = written.cbegin(); it != written.cend(); ++it) {
+            QByteArray read;
+            QVERIFY(ZipArchive::readEntry(m_path, it.key(), it->first, &read).ok());
+            QCOMPARE(read, it->second);
+            for (const QString &other : {Password, QStringLiteral("key A") + QStringLiteral("key B"), QString()})
+                QVERIFY(!ZipArchive::readEntry(m_path, it.key(), other, &read).ok());
+        }
+        // The archive's password is checked against the record, not against
+        // whichever owner's entry comes first.
+        const QByteArray before = fileBytes(m_path);
+        const ZipArchive::Result refused = ZipArchive::writeEntries(
+            m_path, {{anchor, "x"}, {QStringLiteral("Other"), "y"}}, ZipArchive::Passwords{QStringLiteral("wrong"), anchor, owner});
+        QCOMPARE(refused.status, ZipArchive::Status::WrongPassword);
+        QCOMPARE(fileBytes(m_path), before);
+    }
+    QVERIFY(appended >= 3);
+    QVERIFY(compacted >= 1);
 }
 
 QTEST_GUILESS_MAIN(TestAppend)
