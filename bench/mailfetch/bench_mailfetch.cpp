@@ -2,8 +2,10 @@
 // check (UIDL, TOP, LIST, RETR, storing, the message list) next to the curl
 // command line retrieving the same messages over one connection plus the AES
 // key derivations that storing 1,000 entries cannot avoid (timed alone); and
-// the longest pause of the window thread's event loop during the check. Needs
-// root (dovecot serves the mailbox of another user).
+// the longest pause of the window thread's event loop during the check, with
+// the longest the thread itself ran between two turns of that loop (the pause
+// without what a busy machine adds). Needs root (dovecot serves the mailbox of
+// another user).
 //
 //   nice -n 19 bench_mailfetch [benchmark flags]
 
@@ -23,6 +25,7 @@
 #include <openssl/evp.h>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -34,6 +37,7 @@ double fetchSeconds = 0;
 double curlSeconds = 0;
 double derivationSeconds = 0;
 qint64 longestPauseMs = -1;
+qint64 longestBusyMs = -1;
 
 QByteArray message(int number)
 {
@@ -49,7 +53,18 @@ QByteArray message(int number)
     return raw + QByteArray(MessageBytes - raw.size() - 2, 'e') + "\r\n";
 }
 
-// A 10 ms timer of the window thread that notes how late it comes.
+// The processor time the calling thread has used, in milliseconds.
+qint64 threadBusyMs()
+{
+    timespec used{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return qint64(used.tv_sec) * 1000 + used.tv_nsec / 1000000;
+}
+
+// A 10 ms timer of the window thread that notes how late it comes, and how
+// long the thread ran between two of its turns. On a busy machine the first
+// also counts the time the thread waited for a processor; the second is what
+// the program itself held the event loop up for.
 class PauseMeter
 {
 public:
@@ -61,19 +76,26 @@ public:
         m_timer.setInterval(TickMs);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             const qint64 now = m_clock.elapsed();
+            const qint64 busy = threadBusyMs();
             m_longest = std::max(m_longest, now - m_last - TickMs);
+            m_longestBusy = std::max(m_longestBusy, busy - m_busy);
             m_last = now;
+            m_busy = busy;
         });
+        m_busy = threadBusyMs();
         m_clock.start();
         m_timer.start();
     }
     [[nodiscard]] qint64 longestMs() const { return m_longest; }
+    [[nodiscard]] qint64 longestBusyMs() const { return m_longestBusy; }
 
 private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
+    qint64 m_busy = 0;
     qint64 m_longest = 0;
+    qint64 m_longestBusy = 0;
 };
 
 void BM_MailCheck(benchmark::State &state)
@@ -90,12 +112,14 @@ void BM_MailCheck(benchmark::State &state)
         state.SetIterationTime(seconds);
         fetchSeconds = seconds;
         longestPauseMs = std::max(longestPauseMs, pauses.longestMs());
+        longestBusyMs = std::max(longestBusyMs, pauses.longestBusyMs());
         f.data->MailList->setFiltered(false);
         if (!finished || f.data->MailList->recordCount() != Messages || !f.problems().isEmpty())
             state.SkipWithError("the check did not store every message");
     }
     state.counters["msg/s"] = Messages / fetchSeconds;
     state.counters["longest_pause_ms"] = double(longestPauseMs);
+    state.counters["longest_busy_ms"] = double(longestBusyMs);
 }
 
 // What storing 1,000 AES-256 entries costs whatever the writer: one key
@@ -196,6 +220,8 @@ int main(int argc, char **argv)
                     fetchSeconds / (curlSeconds + derivationSeconds));
         std::printf("longest pause of the window thread during a check: %lld ms\n",
                     static_cast<long long>(longestPauseMs));
+        std::printf("longest the window thread ran between two turns of its event loop: %lld ms\n",
+                    static_cast<long long>(longestBusyMs));
     }
     return 0;
 }

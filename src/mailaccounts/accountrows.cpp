@@ -1,6 +1,8 @@
 #include "accountrows.h"
 
 #include "language/language.h"
+#include "mailfetch/uidlrecord.h"
+#include "storage/tdm.h"
 #include "storage/tgntbl.h"
 
 #include <QRegularExpression>
@@ -20,6 +22,18 @@ bool toggleActive(TGnTbl &table, QStringView idField)
         return true;
     table.cancel();
     return false;
+}
+
+bool removeMailbox(Tdm &data)
+{
+    TGnTbl &box = *data.MailAcnt;
+    if (!isChangeable(box, u"AcntID"))
+        return false;
+    if (const StoreError error = UidlRecord::drop(data, box.value(u"AcntID").toInt()); error.isError()) {
+        reportStoreError(error);
+        return false;
+    }
+    return box.remove();
 }
 
 QString deleteProxyQuestion(const TDataSet &proxy)

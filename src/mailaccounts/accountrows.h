@@ -5,6 +5,7 @@
 
 class TDataSet;
 class TGnTbl;
+class Tdm;
 
 // What the accounts window does to the current row of its tables.
 namespace MailAccounts {
@@ -13,6 +14,11 @@ namespace MailAccounts {
 [[nodiscard]] bool isChangeable(const TDataSet &table, QStringView idField);
 // Switches the current row's `Active`; false for a fixed row or when it could not be stored.
 bool toggleActive(TGnTbl &table, QStringView idField);
+
+// Deletes the current mailbox, unless fixed, with its record of fetched
+// messages (their UIDL). The record goes first, so the row is never gone while
+// its record stays. False when either could not be deleted; the user is told why.
+bool removeMailbox(Tdm &data);
 
 // The questions asked before the current row is deleted.
 [[nodiscard]] QString deleteProxyQuestion(const TDataSet &proxy);

@@ -216,8 +216,9 @@ void TMailActsFrm::buildMailboxPage()
     QPushButton *remove = addButton(page, "btnDelAcnt");
     connect(change, &QPushButton::clicked, this, &TMailActsFrm::changeMailbox);
     connect(remove, &QPushButton::clicked, this, [this, table] {
-        if (MailAccounts::isChangeable(*table, u"AcntID"))
-            deleteRow(table, MailAccounts::deleteMailboxQuestion(*table));
+        if (MailAccounts::isChangeable(*table, u"AcntID")
+            && AskOkCancel(MailAccounts::deleteMailboxQuestion(*table)))
+            (void)MailAccounts::removeMailbox(m_data);
     });
     const auto enableCommands = [table, change, remove] {
         const bool changeable = MailAccounts::isChangeable(*table, u"AcntID");

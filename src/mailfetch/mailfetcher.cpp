@@ -62,6 +62,13 @@ QList<MailboxJob> MailFetcher::activeMailboxes() const
     return jobs;
 }
 
+bool MailFetcher::isListed(int acntId) const
+{
+    TGnQuery query(QStringLiteral("MailboxListed"), m_data.handle(), {m_data.MailAcnt});
+    query.setSql(QStringLiteral("SELECT 1 FROM %1 WHERE AcntID = ?").arg(m_data.MailAcnt->sqlName()), {acntId});
+    return query.Open() && query.first();
+}
+
 void MailFetcher::checkMail()
 {
     log(QStringLiteral("CheckMail"), {}, LangStr(u"SendBegin"));
@@ -141,6 +148,11 @@ void MailFetcher::startRecord(int acntId, const QSet<QByteArray> &ids)
     const auto mailbox = m_running.find(acntId);
     if (mailbox == m_running.end())
         return;
+    // A mailbox deleted since its check began gets no record, and its fetch ends.
+    if (!isListed(acntId)) {
+        mailbox->worker->recordWritten(false);
+        return;
+    }
     mailbox->record.add(ids);
     const StoreError error = mailbox->record.save(m_data);
     if (error.isError())
@@ -206,7 +218,7 @@ void MailFetcher::listStored(const StoredBatch &batch)
 void MailFetcher::mailboxDone(int acntId)
 {
     Mailbox mailbox = m_running.take(acntId);
-    if (mailbox.record.exists()) {
+    if (mailbox.record.exists() && isListed(acntId)) {
         if (mailbox.onServer)
             mailbox.record.keepOnly(*mailbox.onServer);
         mailbox.record.add(mailbox.listed);

@@ -71,6 +71,8 @@ private:
     using StorerReport = std::variant<StoredBatch, int>;
 
     [[nodiscard]] QList<MailboxJob> activeMailboxes() const;
+    // Whether the mailbox still has its row: one deleted during its check keeps no record.
+    [[nodiscard]] bool isListed(int acntId) const;
     void startWaiting();
     void start(MailboxJob job);
     void showProgress(int acntId, MailFetchThread::Stage stage, int count);

@@ -35,6 +35,11 @@ UidlRecord UidlRecord::load(Tdm &data, int acntId)
     return record;
 }
 
+StoreError UidlRecord::drop(Tdm &data, int acntId)
+{
+    return data.UserDB->removeEntry(entryName(acntId));
+}
+
 void UidlRecord::add(const QSet<QByteArray> &ids)
 {
     const qsizetype before = m_ids.size();

@@ -17,6 +17,9 @@ class UidlRecord
 public:
     // The record of the mailbox; none yet is an empty record that does not exist.
     [[nodiscard]] static UidlRecord load(Tdm &data, int acntId);
+    // Removes the record of a mailbox being deleted: a mailbox given the same
+    // number later must not take the deleted one's messages for its own.
+    [[nodiscard]] static StoreError drop(Tdm &data, int acntId);
 
     // False when the archive could not be read: the record is then neither used nor written.
     [[nodiscard]] bool isReadable() const { return !m_readError.isError(); }

@@ -1,5 +1,6 @@
 #include "ziparchive.h"
 
+#include "zipaesentry.h"
 #include "zipappend.h"
 #include "zipdirectory.h"
 #include "zipjournal.h"
@@ -131,26 +132,26 @@ Result recoverExisting(const QString &path)
     return {};
 }
 
-// Opens an existing archive to read `entry`. The directory of a plain archive
-// is read here and only the local header of that entry checked against it:
-// libzip's check of every entry would read each header of a container that
-// holds thousands. The entry's CRC or authentication code guards its data.
-Result openForReading(const QString &path, const QList<QByteArray> &entries, ArchivePtr *archive)
+template<typename Device>
+Result consumeEntry(Device &device, const EntryConsumer &consume)
 {
-    if (Result existing = recoverExisting(path); !existing.ok())
-        return existing;
-    int flags = ZIP_RDONLY | ZIP_CHECKCONS;
-    QFile file(path);
-    ZipDirectory directory;
-    if (file.open(QIODevice::ReadOnly) && directory.read(file)) {
-        for (const QByteArray &entry : entries) {
-            ZipDirectory::Record *record = directory.find(entry);
-            if (record && !directory.checkLocalHeader(file, *record))
-                return fail(Status::Damaged, QStringLiteral("a local header disagrees with the central directory"));
-        }
-        flags = ZIP_RDONLY;
-    }
-    return openArchive(path, flags, archive);
+    QString why;
+    const bool accepted = consume(&device, &why);
+    Result result = device.finish();
+    if (result.ok() && !accepted)
+        result = fail(Status::Refused, why);
+    return result;
+}
+
+Result readAesEntry(QFile &file, const ZipDirectory::Record &record, const QString &password,
+                    const EntryConsumer &consume)
+{
+    ZipAesEntry device(file, record);
+    if (device.entrySize() > MaxEntrySize)
+        return fail(Status::Damaged, QStringLiteral("entry larger than 2 GiB"));
+    if (Result started = device.start(password.toUtf8()); !started.ok())
+        return started;
+    return consumeEntry(device, consume);
 }
 
 // Reads one entry of an open archive.
@@ -172,14 +173,56 @@ Result readOpened(zip_t *archive, const QByteArray &name, const QString &passwor
         return fail(statusOfEntryError(code, encrypted), errorText(zip_get_error(archive)));
     }
     EntryDevice device(file, st.size, encrypted);
-    QString why;
-    const bool accepted = consume(&device, &why);
-    Result result = device.finish();
+    const Result result = consumeEntry(device, consume);
     zip_fclose(file);
-    if (result.ok() && !accepted)
-        result = fail(Status::Refused, why);
     return result;
 }
+
+// An existing archive opened to read entries. The directory of a plain archive
+// is read here and only the local headers of the entries to read checked
+// against it: libzip's check of every entry would read each header of a
+// container that holds thousands. The entry's CRC or authentication code
+// guards its data. An AES entry of a plain archive is read without libzip
+// (ZipAesEntry); libzip opens the archive for the others.
+class EntryReader
+{
+public:
+    Result open(const QString &path, const QList<QByteArray> &entries)
+    {
+        if (Result existing = recoverExisting(path); !existing.ok())
+            return existing;
+        m_path = path;
+        m_file.setFileName(path);
+        m_plain = m_file.open(QIODevice::ReadOnly) && m_directory.read(m_file);
+        for (const QByteArray &entry : entries) {
+            ZipDirectory::Record *record = m_plain ? m_directory.find(entry) : nullptr;
+            if (record && !m_directory.checkLocalHeader(m_file, *record))
+                return fail(Status::Damaged, QStringLiteral("a local header disagrees with the central directory"));
+        }
+        return {};
+    }
+
+    // One of the entries given to open().
+    Result read(const QByteArray &name, const QString &password, const EntryConsumer &consume)
+    {
+        const ZipDirectory::Record *record = m_plain ? m_directory.find(name) : nullptr;
+        if (record && ZipAesEntry::reads(*record))
+            return readAesEntry(m_file, *record, password, consume);
+        if (!m_archive) {
+            if (Result opened = openArchive(m_path, m_plain ? ZIP_RDONLY : ZIP_RDONLY | ZIP_CHECKCONS, &m_archive);
+                !opened.ok())
+                return opened;
+        }
+        return readOpened(m_archive.get(), name, password, consume);
+    }
+
+private:
+    QString m_path;
+    QFile m_file;
+    ZipDirectory m_directory;
+    bool m_plain = false;
+    ArchivePtr m_archive;
+};
 
 // A consumer that keeps the whole entry.
 EntryConsumer into(QByteArray *data)
@@ -213,10 +256,10 @@ Result readEntry(const QString &path, const QString &entry, const QString &passw
                  const EntryConsumer &consume)
 {
     const QByteArray name = entry.toUtf8();
-    ArchivePtr archive;
-    if (Result opened = openForReading(path, {name}, &archive); !opened.ok())
+    EntryReader reader;
+    if (Result opened = reader.open(path, {name}); !opened.ok())
         return opened;
-    return readOpened(archive.get(), name, password, consume);
+    return reader.read(name, password, consume);
 }
 
 Result readEntry(const QString &path, const QString &entry, const QString &password, QByteArray *data)
@@ -234,12 +277,12 @@ Result readEntries(const QString &path, const QStringList &entries, const QStrin
     QList<QByteArray> names;
     for (const QString &entry : entries)
         names << entry.toUtf8();
-    ArchivePtr archive;
-    if (Result opened = openForReading(path, names, &archive); !opened.ok())
+    EntryReader reader;
+    if (Result opened = reader.open(path, names); !opened.ok())
         return opened;
     QList<QByteArray> contents(names.size());
     for (qsizetype i = 0; i < names.size(); ++i) {
-        const Result result = readOpened(archive.get(), names[i], password, into(&contents[i]));
+        const Result result = reader.read(names[i], password, into(&contents[i]));
         if (result.status == Status::Missing)
             contents[i].clear();
         else if (!result.ok())

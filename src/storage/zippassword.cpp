@@ -21,23 +21,38 @@ quint16 u16(const QByteArray &bytes, qsizetype at)
     return qFromLittleEndian<quint16>(bytes.constData() + at);
 }
 
-// The key strength of the AES extra field of a central record: 1, 2 or 3 for
-// 128, 192 or 256 bits; 0 when there is none.
-int aesStrength(const QByteArray &record)
+} // namespace
+
+std::optional<AesField> aesField(const QByteArray &record)
 {
+    if (u16(record, 10) != AesMethod)
+        return std::nullopt;
     const qsizetype nameLength = u16(record, 28);
     const qsizetype end = 46 + nameLength + u16(record, 30);
     for (qsizetype at = 46 + nameLength; at + 4 <= end;) {
         const quint16 id = u16(record, at);
         const qsizetype size = u16(record, at + 2);
-        if (id == AesExtraId && size >= 7 && at + 4 + size <= end)
-            return quint8(record.at(at + 8));
+        if (id == AesExtraId && size >= 7 && at + 4 + size <= end) {
+            const AesField field{u16(record, at + 4), quint8(record.at(at + 8)), u16(record, at + 9)};
+            if (field.strength < 1 || field.strength > 3)
+                return std::nullopt;
+            return field;
+        }
         at += 4 + size;
     }
-    return 0;
+    return std::nullopt;
 }
 
-} // namespace
+QByteArray deriveKeys(const QByteArray &password, const QByteArray &salt, const AesField &field)
+{
+    QByteArray keys(2 * field.keySize() + 2, Qt::Uninitialized);
+    if (PKCS5_PBKDF2_HMAC_SHA1(password.constData(), int(password.size()),
+                               reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()),
+                               Iterations, int(keys.size()), reinterpret_cast<unsigned char *>(keys.data()))
+        != 1)
+        return {};
+    return keys;
+}
 
 const ZipDirectory::Record *checkedEntry(const ZipDirectory &directory, const QByteArray &anchor)
 {
@@ -56,19 +71,14 @@ const ZipDirectory::Record *checkedEntry(const ZipDirectory &directory, const QB
 
 Verdict check(QFile &file, const ZipDirectory::Record &entry, const QByteArray &password)
 {
-    const int strength = aesStrength(entry.bytes);
-    if (u16(entry.bytes, 10) != AesMethod || strength < 1 || strength > 3)
+    const std::optional<AesField> field = aesField(entry.bytes);
+    if (!field)
         return Verdict::Unknown;
-    const int saltSize = 4 + 4 * strength;
-    const int keySize = 8 + 8 * strength;
-    QByteArray head(saltSize + 2, Qt::Uninitialized);
+    QByteArray head(field->saltSize() + 2, Qt::Uninitialized);
     if (::pread(file.handle(), head.data(), size_t(head.size()), off_t(entry.dataOffset)) != head.size())
         return Verdict::Unknown;
-    QByteArray keys(2 * keySize + 2, Qt::Uninitialized);
-    if (PKCS5_PBKDF2_HMAC_SHA1(password.constData(), int(password.size()),
-                               reinterpret_cast<const unsigned char *>(head.constData()), saltSize, Iterations,
-                               int(keys.size()), reinterpret_cast<unsigned char *>(keys.data()))
-        != 1)
+    const QByteArray keys = deriveKeys(password, head.left(field->saltSize()), *field);
+    if (keys.isEmpty())
         return Verdict::Unknown;
     return keys.right(2) == head.right(2) ? Verdict::Opens : Verdict::Refused;
 }

@@ -2,6 +2,8 @@
 #include "mailaccounts/accountwriter.h"
 #include "mailaccounts/serverports.h"
 #include "mailaccountsfixture.h"
+#include "mailfetch/uidlrecord.h"
+#include "storage/archivelock.h"
 
 #include <QTest>
 
@@ -19,6 +21,13 @@ void addMailbox(Tdm &data, int id, const QString &address)
     box->setValue(u"AcntID", id);
     box->setValue(u"AcntName", address);
     QVERIFY(box->post());
+}
+
+void addRecord(Tdm &data, int acntId)
+{
+    UidlRecord record = UidlRecord::load(data, acntId);
+    record.add({QByteArray("uid-") + QByteArray::number(acntId)});
+    QVERIFY(!record.save(data).isError());
 }
 
 } // namespace
@@ -41,6 +50,8 @@ private slots:
     void proxyNumberFromTheServersBox();
     void fixedRowsAreNeitherSwitchedNorChanged();
     void deleteQuestionsNameTheRow();
+    void deletedMailboxTakesItsRecordAlong();
+    void mailboxStaysWhileItsRecordCannotBeDeleted();
 };
 
 void TestMailAccountRows::sameAddressTwiceKeepsOneMailboxAndUpdatesTheServer()
@@ -253,6 +264,51 @@ void TestMailAccountRows::deleteQuestionsNameTheRow()
     QVERIFY(f.data->MailAcnt->first());
     QCOMPARE(MailAccounts::deleteMailboxQuestion(*f.data->MailAcnt),
         LangStr(u"RealDelMailBox") + QStringLiteral("wang@example.com") + LangStr(u"IsntIt"));
+}
+
+void TestMailAccountRows::deletedMailboxTakesItsRecordAlong()
+{
+    MailAccountsFixture f;
+    for (int id : {1, 2}) {
+        addMailbox(*f.data, id, QStringLiteral("box%1@example.com").arg(id));
+        addRecord(*f.data, id);
+    }
+    QVERIFY(f.data->MailAcnt->locate(QStringLiteral("AcntID"), 2));
+    QVERIFY(MailAccounts::removeMailbox(*f.data));
+
+    QCOMPARE(f.data->MailAcnt->recordCount(), 1);
+    QCOMPARE(UidlRecord::load(*f.data, 1).ids(), QSet<QByteArray>{"uid-1"});
+    // The next mailbox gets number 2 again: it starts without the deleted one's record.
+    QCOMPARE(MailAccounts::nextMailboxId(*f.data), 2);
+    const UidlRecord reused = UidlRecord::load(*f.data, 2);
+    QVERIFY(reused.isReadable());
+    QVERIFY(!reused.exists());
+    // A mailbox that never had a record is deleted all the same.
+    addMailbox(*f.data, 3, QStringLiteral("box3@example.com"));
+    QVERIFY(MailAccounts::removeMailbox(*f.data));
+    QCOMPARE(f.data->MailAcnt->recordCount(), 1);
+}
+
+void TestMailAccountRows::mailboxStaysWhileItsRecordCannotBeDeleted()
+{
+    MailAccountsFixture f;
+    addMailbox(*f.data, 1, QStringLiteral("box1@example.com"));
+    addRecord(*f.data, 1);
+    QList<StoreError> reported;
+    setStoreErrorHandler([&reported](const StoreError &error) { reported << error; });
+    TGnDb::setRetryPolicy(1, 50);
+    {
+        // The archive is busy: another operation holds it.
+        const ArchiveLock held(0);
+        QVERIFY(held.owns());
+        QVERIFY(!MailAccounts::removeMailbox(*f.data));
+    }
+    TGnDb::setRetryPolicy(3, 30000);
+    setStoreErrorHandler({});
+    QCOMPARE(reported.size(), 1);
+    QCOMPARE(reported.first().kind, StoreError::Busy);
+    QCOMPARE(f.data->MailAcnt->recordCount(), 1);
+    QVERIFY(UidlRecord::load(*f.data, 1).exists());
 }
 
 QTEST_GUILESS_MAIN(TestMailAccountRows)

@@ -4,6 +4,7 @@
 #include "mailaccounts/tmailactsfrm.h"
 #include "mailaccounts/tmailwizfrm.h"
 #include "mailaccountsfixture.h"
+#include "mailfetch/uidlrecord.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -307,12 +308,17 @@ void TestMailAccountsWindow::deletingAsksFirst()
     MailAccountsFixture f;
     QVERIFY(MailAccounts::writeWizardRows(
         *f.data, MailAccountsFixture::withProxy(MailAccountsFixture::validInput())));
+    UidlRecord record = UidlRecord::load(*f.data, 1);
+    record.add({ "uid-1" });
+    QVERIFY(!record.save(*f.data).isError());
     OpenWindow open(*f.data);
     chooseTab(&open.window, page.toLatin1().constData());
     f.answer = answer;
     click(&open.window, button.toLatin1().constData());
     QCOMPARE(f.asked.size(), 1);
     QCOMPARE(f.data->table(table)->recordCount(), answer ? 0 : 1);
+    // A deleted mailbox takes its record of fetched messages along.
+    QCOMPARE(UidlRecord::load(*f.data, 1).exists(), !(answer && table == u"MailAcnt"));
 }
 
 void TestMailAccountsWindow::changeRunsTheWizardFilledFromTheMailbox()

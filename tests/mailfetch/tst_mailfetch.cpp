@@ -9,6 +9,7 @@
 #include "mail/messagename.h"
 #include "mailfetch/fetchedheader.h"
 #include "mailfetch/fetchedmailsaver.h"
+#include "mailfetch/uidlrecord.h"
 
 #include <QTest>
 
@@ -114,6 +115,8 @@ private slots:
     void messageWhoseRowWasNotSavedIsListedNextCheck();
     void eachMessageIsDownloadedOnce_data();
     void eachMessageIsDownloadedOnce();
+    void mailboxDeletedDuringItsCheckKeepsNoRecord_data();
+    void mailboxDeletedDuringItsCheckKeepsNoRecord();
 };
 
 void TestMailFetch::initTestCase()
@@ -478,6 +481,40 @@ void TestMailFetch::eachMessageIsDownloadedOnce()
     QCOMPARE(f.downloads(), 0);
     QCOMPARE(f.rows(), expectedRows({mail}));
     QVERIFY2(f.problems().isEmpty(), qPrintable(f.problems().join(u'\n')));
+}
+
+void TestMailFetch::mailboxDeletedDuringItsCheckKeepsNoRecord_data()
+{
+    QTest::addColumn<QString>("status"); // the key of the status text at which it is deleted
+    QTest::addColumn<int>("rows");
+    // Its record does not exist yet: the fetch ends there.
+    QTest::newRow("while its messages are counted") << "GetMsgNum" << 0;
+    QTest::newRow("while its message downloads") << "GetMsgOfThe" << 1;
+}
+
+void TestMailFetch::mailboxDeletedDuringItsCheckKeepsNoRecord()
+{
+    QFETCH(QString, status);
+    QFETCH(int, rows);
+    const TestMail mail = TestMails::large(30000);
+    FakePop3 server(mail.raw);
+    server.uidlListing = "1 a1b2c3\r\n";
+    FetchFixture f;
+    addTestMailbox(f, server.port());
+    // Deleted as the accounts window does it.
+    QObject::connect(f.fetcher.get(), &MailFetcher::statusText, f.fetcher.get(), [&f, status](const QString &text) {
+        if (text.startsWith(LangStr(status)) && f.data->MailAcnt->locate(QStringLiteral("AcntID"), 1)) {
+            QVERIFY(!UidlRecord::drop(*f.data, 1).isError());
+            QVERIFY(f.data->MailAcnt->remove());
+        }
+    });
+
+    QVERIFY(f.check());
+    QVERIFY(f.data->MailAcnt->isEmpty());
+    QCOMPARE(f.rows().size(), rows);
+    const UidlRecord record = UidlRecord::load(*f.data, 1);
+    QVERIFY(record.isReadable());
+    QVERIFY(!record.exists());
 }
 
 QTEST_GUILESS_MAIN(TestMailFetch)
