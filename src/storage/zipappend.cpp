@@ -135,7 +135,8 @@ ZipArchive::Result ZipAppend::commit()
     const bool written = fd >= 0 && ZipSupport::writeAt(fd, m_newTail, offset)
                          && ::ftruncate(fd, off_t(offset + quint64(m_newTail.size()))) == 0 && ::fsync(fd) == 0;
     const QString why = QString::fromLocal8Bit(std::strerror(errno));
-    const std::optional<ZipKnown::Stamp> stamp = written ? ZipKnown::stampOf(fd) : std::nullopt;
+    bool unmistakable = false;
+    const std::optional<ZipKnown::Stamp> stamp = written ? ZipKnown::stampAfterWrite(fd, &unmistakable) : std::nullopt;
     if (fd >= 0)
         ::close(fd);
     if (!written) {
@@ -145,7 +146,7 @@ ZipArchive::Result ZipAppend::commit()
     const ZipArchive::Result ended = ZipJournal::end(m_path);
     if (ended.ok() && stamp) {
         m_known.directory = m_new;
-        ZipKnown::remember(m_path, *stamp, m_known);
+        ZipKnown::remember(m_path, *stamp, m_known, unmistakable);
     }
     return ended;
 }

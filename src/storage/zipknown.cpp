@@ -51,6 +51,19 @@ std::optional<Stamp> stampOf(int fd)
                  nanoseconds(st.st_ctim)};
 }
 
+std::optional<Stamp> stampAfterWrite(int fd, bool *unmistakable)
+{
+    *unmistakable = false;
+    timespec now;
+    if (::clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0)
+        return stampOf(fd);
+    const qint64 before = nanoseconds(now) - 1;
+    const timespec times[2] = {{0, UTIME_OMIT}, {time_t(before / 1000000000), long(before % 1000000000)}};
+    const std::optional<Stamp> stamp = ::futimens(fd, times) == 0 ? stampOf(fd) : std::nullopt;
+    *unmistakable = stamp && stamp->modifiedNs == before;
+    return stamp ? stamp : stampOf(fd);
+}
+
 std::optional<State> lookup(const QString &path, const Stamp &stamp, const QByteArray &tail)
 {
     QMutexLocker locker(&mutex());
@@ -60,13 +73,14 @@ std::optional<State> lookup(const QString &path, const Stamp &stamp, const QByte
     return found->state;
 }
 
-void remember(const QString &path, const Stamp &stamp, State state)
+void remember(const QString &path, const Stamp &stamp, State state, bool unmistakable)
 {
-    // A write within the same tick of the file system's clock would leave the
-    // times as they are: a stamp is trusted only once that clock has moved on.
+    // Otherwise a write within the same tick of the file system's clock would
+    // leave the times as they are: the stamp is trusted once that clock has moved on.
     timespec now;
-    const bool settled = ::clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0
-                         && nanoseconds(now) > std::max(stamp.modifiedNs, stamp.changedNs);
+    const bool settled = unmistakable
+                         || (::clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0
+                             && nanoseconds(now) > std::max(stamp.modifiedNs, stamp.changedNs));
     QMutexLocker locker(&mutex());
     if (!settled) {
         known().remove(path);

@@ -28,6 +28,11 @@ struct Stamp
     friend bool operator==(const Stamp &, const Stamp &) = default;
 };
 [[nodiscard]] std::optional<Stamp> stampOf(int fd);
+// The stamp of a file this process has just written. Its modification time is
+// set a nanosecond before the clock's current tick, a time no later write can
+// give it, so that the next write is told apart even within the same tick.
+// `*unmistakable` is false where the file system does not keep that time.
+[[nodiscard]] std::optional<Stamp> stampAfterWrite(int fd, bool *unmistakable);
 
 struct State
 {
@@ -38,8 +43,9 @@ struct State
 
 // The state remembered for `path` when it still describes the file.
 [[nodiscard]] std::optional<State> lookup(const QString &path, const Stamp &stamp, const QByteArray &tail);
-// Forgets the file instead when the stamp could still hide a change.
-void remember(const QString &path, const Stamp &stamp, State state);
+// Forgets the file instead when the stamp could still hide a change: when it
+// is not unmistakable and the clock has not yet moved past its times.
+void remember(const QString &path, const Stamp &stamp, State state, bool unmistakable);
 // A password as the state keeps it: never in clear.
 [[nodiscard]] QByteArray tagOf(const QByteArray &password);
 

@@ -86,6 +86,7 @@ private slots:
     void archiveOfOtherWritersTakesAppends();
     void otherToolsReadAppendedArchive();
     void entriesOfSeveralOwners();
+    void outsideWriteRightAfterAnAppendIsSeen();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -411,6 +412,26 @@ void TestAppend::entriesOfSeveralOwners()
     }
     QVERIFY(appended >= 3);
     QVERIFY(compacted >= 1);
+}
+
+// What the process knows of an archive it has just written must not outlive a
+// write by someone else, even one in the same tick of the clock that keeps the
+// same size.
+void TestAppend::outsideWriteRightAfterAnAppendIsSeen()
+{
+    for (int round = 0; round < 20; ++round) {
+        QVERIFY(write(m_path, QStringLiteral("First"), CrashPayload::bytes(round, 4096)));
+        QVERIFY(write(m_path, QStringLiteral("Second"), QByteArray::number(round)));
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(3) && file.write("\5", 1) == 1); // the first local header, at once
+        file.close();
+        const QByteArray damaged = fileBytes(m_path);
+        QCOMPARE(ZipArchive::writeEntry(m_path, QStringLiteral("Third"), Password, "x").status,
+                 ZipArchive::Status::Damaged);
+        QCOMPARE(fileBytes(m_path), damaged);
+        QVERIFY(QFile::remove(m_path));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestAppend)
