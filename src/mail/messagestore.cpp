@@ -252,15 +252,32 @@ void MessageStore::loadEntries(const QList<MessageKey> &keys, const QStringList 
     for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
         const QList<qsizetype> &members = group.value();
         for (qsizetype start = 0; start < members.size(); start += run) {
-            const ContainerSession session(m_containers.containerFile(group.key()), m_containers.passwords(group.key()));
+            const ZipArchive::Passwords passwords = m_containers.passwords(group.key());
+            const ContainerSession session(m_containers.containerFile(group.key()), passwords);
             const Record record = readRecord(session, true);
-            for (qsizetype n = start; n < std::min(members.size(), start + run); ++n) {
+            const qsizetype end = std::min(members.size(), start + run);
+            QStringList names;
+            QList<qsizetype> firstName; // of each message of the run; -1 when it is not stored
+            for (qsizetype n = start; n < end; ++n) {
                 const QString candidate = record.error.isError() ? QString() : place(record.index, keys[members[n]], dataKey).candidate;
                 const bool stored = !candidate.isEmpty() && record.names.contains(candidate.toLower());
-                QList<QByteArray> entries(stored ? suffixes.size() : 0);
-                for (qsizetype e = 0; e < entries.size(); ++e)
-                    (void)session.read(candidate + suffixes[e], &entries[e]);
-                if (!take(members[n], entries))
+                firstName << (stored ? names.size() : -1);
+                if (stored) {
+                    for (const QString &suffix : std::as_const(suffixes))
+                        names << candidate + suffix;
+                }
+            }
+            // The run in one opening of the container; entry by entry when one of them fails, so
+            // that a damaged entry costs only its own message.
+            QList<QByteArray> contents;
+            if (session.readAll(names, passwords.entries, &contents).isError()) {
+                contents.clear();
+                for (const QString &name : std::as_const(names))
+                    (void)session.read(name, &contents.emplaceBack());
+            }
+            for (qsizetype n = start; n < end; ++n) {
+                const qsizetype first = firstName[n - start];
+                if (!take(members[n], first < 0 ? QList<QByteArray>() : contents.mid(first, suffixes.size())))
                     return;
             }
         }

@@ -417,6 +417,13 @@ void TestMessageStore::damagedEntryLosesNoOtherEntry()
     QVERIFY(!f.store.load(a, &content, &error));
     QVERIFY(error.isError());
     QCOMPARE(f.loaded(b), "second " + filler);
+    // Read together, the damaged message comes back empty and the other whole.
+    QList<QByteArray> together(2);
+    f.store.loadAll({a, b}, [&together](qsizetype i, const QByteArray &loaded) {
+        together[i] = loaded;
+        return true;
+    });
+    QCOMPARE(together, (QList<QByteArray>{QByteArray(), "second " + filler}));
     const MessageKey c = MessageKey::fetched(December5, QStringLiteral("c"), 333, QStringLiteral("a@b.c"));
     QVERIFY(!f.store.store(c, "third").isError());
     QCOMPARE(f.loaded(b), "second " + filler);
