@@ -1,8 +1,10 @@
 #include "users.h"
 
+#include "session.h"
+
 #include "language/language.h"
 #include "language/pinyin.h"
-#include "session.h"
+#include "mail/messagecontainers.h"
 #include "storage/gbtext.h"
 #include "storage/secrets.h"
 #include "storage/tdm.h"
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -19,7 +22,8 @@ QString folderOf(const Users::Entry &entry)
     return entry.databasePath.isEmpty() ? AppDir() + QStringLiteral("dat/") : entry.databasePath + u'/';
 }
 
-// The one archive in `folder` whose longer name the user list cut to `name`.
+// The one archive in `folder` whose longer name the user list cut to `name`;
+// the photo and note archives beside it do not count.
 QString longerArchive(const QString &folder, const QString &name, int bytes)
 {
     QStringList found;
@@ -29,7 +33,24 @@ QString longerArchive(const QString &folder, const QString &name, int bytes)
         if (longer.size() > name.size() && GbText::truncated(longer, bytes) == name)
             found << longer;
     }
+    const QRegularExpression sideSuffix(QStringLiteral("(Photo|Note[0-9]+)$"));
+    found.removeIf([&](const QString &longer) {
+        const QRegularExpressionMatch side = sideSuffix.match(longer);
+        const QString owner = longer.chopped(side.capturedLength());
+        return side.hasMatch() && (owner == name || found.contains(owner));
+    });
     return found.size() == 1 ? found.first() : QString();
+}
+
+// The photo and note archives of `longer` take the name `name` too. Their keys
+// do not depend on the name: the files only move.
+void moveSideArchives(const QString &folder, const QString &longer, const QString &name)
+{
+    QFile::rename(folder + longer + QStringLiteral("Photo.gdb"), folder + name + QStringLiteral("Photo.gdb"));
+    for (const QString &file : MessageContainers::ofDataFolder(AppDir()).noteArchiveFiles(longer)) {
+        const QFileInfo note(file);
+        QFile::rename(file, note.path() + u'/' + name + note.fileName().mid(longer.size()));
+    }
 }
 
 // Every entry of the archive `from` (a path without ".gdb") written under `key` into
@@ -126,9 +147,7 @@ QStringList repairCutNames(Tdm &data)
             continue;
         const QString from = folder + longer + QStringLiteral(".gdb");
         QFile::rename(from, from + QStringLiteral(".old"));
-        // The photo archive's key does not depend on the name: its file only moves.
-        QFile::rename(
-            folder + longer + QStringLiteral("Photo.gdb"), folder + entry.name + QStringLiteral("Photo.gdb"));
+        moveSideArchives(folder, longer, entry.name);
         repaired << entry.name;
     }
     return repaired;

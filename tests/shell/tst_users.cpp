@@ -6,6 +6,7 @@
 #include "shell/trayattention.h"
 #include "shell/users.h"
 #include "shellfixture.h"
+#include "storage/secrets.h"
 #include "storage/ziparchive.h"
 
 #include <QFile>
@@ -215,11 +216,21 @@ void TestUsers::archiveUnderACutNameIsRepaired()
         Users::archiveKey(AppDir(), whole))
                 .ok());
     QVERIFY(QFile::remove(storedArchive));
+    // His photo and note archives lie beside it under the whole name.
+    const QString fixed = Secrets::messageContainerPassword(AppDir());
+    for (const QString &side : { QStringLiteral("Photo.gdb"), QStringLiteral("Note1.gdb"), QStringLiteral("Note2.gdb") })
+        QVERIFY(ZipArchive::writeEntry(f.path(QStringLiteral("dat/") + whole + side), QStringLiteral("x"), fixed, side.toUtf8())
+                    .ok());
     QCOMPARE(
         LoginController(*f.data).login(stored, {}, QStringLiteral("pw")).outcome, Outcome::ArchiveMissing);
 
     QCOMPARE(Users::repairCutNames(*f.data), QStringList { stored });
     QVERIFY(QFile::exists(storedArchive));
+    for (const QString &side : { QStringLiteral("Photo.gdb"), QStringLiteral("Note1.gdb"), QStringLiteral("Note2.gdb") }) {
+        QByteArray read;
+        QVERIFY(ZipArchive::readEntry(f.path(QStringLiteral("dat/") + stored + side), QStringLiteral("x"), fixed, &read).ok());
+        QCOMPARE(read, side.toUtf8());
+    }
     QVERIFY(QFile::exists(
         f.path(QStringLiteral("dat/") + whole + QStringLiteral(".gdb.old")))); // set aside, not lost
     LoginController login(*f.data);
