@@ -81,7 +81,7 @@ LoginController::Result LoginController::login(const QString &typedName, const Q
     if (wrapped.isEmpty() && !PasswordHash::matches(password, stored))
         return failed(Outcome::WrongPassword);
     setCurUserName(entry->name);
-    UserKeys::followPasswordRecord(m_data, password, stored);
+    UserKeys::followPasswordRecord(m_data, password, stored, !wrapped.isEmpty());
     m_data.User->Save();
     return {Outcome::LoggedIn, {}};
 }

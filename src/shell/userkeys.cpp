@@ -178,10 +178,9 @@ bool moveSideArchives(Tdm &data, const QString &dataKey)
     return moved;
 }
 
-void followPasswordRecord(Tdm &data, const QString &password, const QString &stored)
+void followPasswordRecord(Tdm &data, const QString &password, const QString &stored, bool keyed)
 {
     TGnDb *archive = data.UserDB;
-    const bool keyed = !wrappedKey(archive->archivePath()).isEmpty();
     if (keyed && stored.isEmpty()) {
         // Removing the password was cut short.
         const QString derived = Users::archiveKey(AppDir(), CurUserName());

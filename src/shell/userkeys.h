@@ -45,6 +45,7 @@ void settle(const QString &archive);
 // key his password record asks for, and his side archives under the same,
 // finishing a change that was interrupted or that an earlier version never
 // made. A failure leaves it for the next login.
-void followPasswordRecord(Tdm &data, const QString &password, const QString &stored);
+// `keyed` tells whether his archive holds a wrapped data key.
+void followPasswordRecord(Tdm &data, const QString &password, const QString &stored, bool keyed);
 
 } // namespace UserKeys

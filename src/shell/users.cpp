@@ -44,7 +44,7 @@ QString longerArchive(const QString &folder, const QString &name, int bytes)
 
 // The photo and note archives of `longer` take the name `name` too. Their keys
 // do not depend on the name: the files only move.
-void moveSideArchives(const QString &folder, const QString &longer, const QString &name)
+void renameSideArchives(const QString &folder, const QString &longer, const QString &name)
 {
     QFile::rename(folder + longer + QStringLiteral("Photo.gdb"), folder + name + QStringLiteral("Photo.gdb"));
     for (const QString &file : MessageContainers::ofDataFolder(AppDir()).noteArchiveFiles(longer)) {
@@ -147,7 +147,7 @@ QStringList repairCutNames(Tdm &data)
             continue;
         const QString from = folder + longer + QStringLiteral(".gdb");
         QFile::rename(from, from + QStringLiteral(".old"));
-        moveSideArchives(folder, longer, entry.name);
+        renameSideArchives(folder, longer, entry.name);
         repaired << entry.name;
     }
     return repaired;

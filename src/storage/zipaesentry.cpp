@@ -10,8 +10,6 @@
 
 #include <zlib.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -35,19 +33,6 @@ quint32 u32(const QByteArray &bytes, qsizetype at)
 const EVP_CIPHER *cipherOf(int strength)
 {
     return strength == 1 ? EVP_aes_128_ecb() : strength == 2 ? EVP_aes_192_ecb() : EVP_aes_256_ecb();
-}
-
-bool readAt(QFile &file, char *data, qsizetype size, quint64 offset)
-{
-    qsizetype done = 0;
-    while (done < size) {
-        const ssize_t n
-            = ::pread(file.handle(), data + done, size_t(size - done), off_t(offset + quint64(done)));
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
 }
 
 // What a failed check of an encrypted entry is taken for, as libzip's readers report it.
@@ -100,7 +85,7 @@ ZipAesEntry::~ZipAesEntry() = default;
 Result ZipAesEntry::start(const QByteArray &password)
 {
     QByteArray head(m_field.saltSize() + VerifierSize, Qt::Uninitialized);
-    if (!readAt(m_file, head.data(), head.size(), m_next))
+    if (!ZipSupport::readAt(m_file.handle(), head.data(), head.size(), m_next))
         return ZipSupport::fail(Status::Damaged, QStringLiteral("entry shorter than its recorded size"));
     const QByteArray keys = ZipPassword::deriveKeys(password, head.left(m_field.saltSize()), m_field);
     if (keys.isEmpty() || !m_crypto->aes || !m_crypto->authentication)
@@ -147,7 +132,7 @@ bool ZipAesEntry::refill()
     const qsizetype size = qsizetype(std::min<quint64>(m_left, quint64(PieceSize)));
     m_plain.resize(size);
     m_used = 0;
-    if (!readAt(m_file, m_plain.data(), size, m_next)) {
+    if (!ZipSupport::readAt(m_file.handle(), m_plain.data(), size, m_next)) {
         fail(Status::Damaged, QStringLiteral("entry shorter than its recorded size"));
         return false;
     }
@@ -240,7 +225,7 @@ Result ZipAesEntry::checkEnd()
     unsigned char code[EVP_MAX_MD_SIZE];
     size_t codeSize = 0;
     QByteArray stored(AuthenticationSize, Qt::Uninitialized);
-    if (!readAt(m_file, stored.data(), stored.size(), m_next))
+    if (!ZipSupport::readAt(m_file.handle(), stored.data(), stored.size(), m_next))
         return ZipSupport::fail(Status::Damaged, QStringLiteral("entry shorter than its recorded size"));
     if (EVP_MAC_final(m_crypto->authentication, code, &codeSize, sizeof code) != 1)
         return ZipSupport::fail(Status::Io, QStringLiteral("the cipher failed"));

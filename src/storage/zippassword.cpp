@@ -1,11 +1,12 @@
 #include "zippassword.h"
 
+#include "zipsupport.h"
+
 #include <QFile>
 #include <QtEndian>
 
 #include <openssl/evp.h>
 
-#include <unistd.h>
 
 namespace ZipPassword {
 
@@ -75,7 +76,7 @@ Verdict check(QFile &file, const ZipDirectory::Record &entry, const QByteArray &
     if (!field)
         return Verdict::Unknown;
     QByteArray head(field->saltSize() + 2, Qt::Uninitialized);
-    if (::pread(file.handle(), head.data(), size_t(head.size()), off_t(entry.dataOffset)) != head.size())
+    if (!ZipSupport::readAt(file.handle(), head.data(), head.size(), entry.dataOffset))
         return Verdict::Unknown;
     const QByteArray keys = deriveKeys(password, head.left(field->saltSize()), *field);
     if (keys.isEmpty())

@@ -209,6 +209,20 @@ bool writeAt(int fd, const QByteArray &bytes, quint64 offset)
     return true;
 }
 
+bool readAt(int fd, char *data, qsizetype size, quint64 offset)
+{
+    qsizetype done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, data + done, size_t(size - done), off_t(offset + quint64(done)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
 void syncFile(const QString &path)
 {
     syncPath(path);

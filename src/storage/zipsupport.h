@@ -40,6 +40,8 @@ ZipArchive::Result packEntries(const ZipArchive::Entries &entries, const QList<Q
 
 // Writes all of `bytes` at `offset` of the open file `fd`.
 bool writeAt(int fd, const QByteArray &bytes, quint64 offset);
+// Reads `size` bytes at `offset` of the open file `fd`; false when the file ends first.
+bool readAt(int fd, char *data, qsizetype size, quint64 offset);
 
 // Makes the file's data, or the folder entry of `path`, survive a power cut.
 void syncFile(const QString &path);
